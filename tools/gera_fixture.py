@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+# Gera tests/fixtures/cores/: a mesma árvore de arquivos da pasta jogo/, mas
+# cada imagem é de uma cor só, para que um teste saiba, lendo um pixel da
+# janela, qual imagem foi desenhada onde.
+#
+# Precisa de: /usr/bin/python3 com python3-pil (Debian) e sox (Debian).
+# Uso: /usr/bin/python3 tools/gera_fixture.py   (a partir da raiz do repositório)
+#
+# Os arquivos gerados ficam no git: rodar os testes não precisa deste script.
+import math
+import os
+import subprocess
+import sys
+
+from PIL import Image
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DESTINO = os.path.join(RAIZ, "tests", "fixtures", "cores")
+
+# Tamanhos médios com letras repetidas (CASA, BANANA, PEIXE...) e três de 10,
+# para os testes de preenchimento e de palavra cheia.
+PALAVRAS = [
+    "SOL", "UVA", "CASA", "BOLA", "BANANA", "GATO", "PEIXE", "ZEBRA",
+    "JANELA", "CADEIRA", "MORANGO", "ELEFANTE", "TARTARUGA", "DINOSSAURO",
+    "PASSARINHO", "QUEIJO", "KIWI", "XADREZ", "YOGA", "LIVRO", "MESA",
+    "FOGUETE", "COMPUTADOR", "VACA", "NUVEM", "PIPOCA", "OVO", "ESTRELA",
+]
+
+LETRAS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+FIGURAS = ["Imagens/Figuras/f%02d.jpg" % i for i in range(len(PALAVRAS))]
+
+# (caminho, largura, altura), na ordem em que as cores são distribuídas.
+# Grupo (a): tudo o que pode estar na tela do jogo ao mesmo tempo.
+TELA_JOGO = (
+    [("Imagens/Letras/%s.jpg" % l, 68, 68) for l in LETRAS]
+    + [
+        ("Imagens/Tela_Intermediaria/fundo_letra.jpg", 68, 68),
+        ("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 600, 88),
+        ("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 800, 600),
+        ("Imagens/Tela_Intermediaria/botao_verificar.jpg", 201, 51),
+    ]
+    + [(f, 290, 250) for f in FIGURAS]
+)
+# Grupo (b): tela inicial. Grupo (c): tela final.
+TELA_INICIAL = [
+    ("Imagens/Tela_Inicial/fundo_tela_inicial.jpg", 800, 600),
+    ("Imagens/Tela_Inicial/titulo.jpg", 600, 200),
+    ("Imagens/Tela_Inicial/botao_iniciar.jpg", 301, 101),
+    ("Imagens/Tela_Inicial/bota_sair.jpg", 301, 101),
+]
+TELA_FINAL = [
+    ("Imagens/Tela_Final_Feliz/sorriso.jpg", 800, 600),
+    ("Imagens/Tela_Final_Triste/triste.jpg", 800, 600),
+]
+IMAGENS = TELA_JOGO + TELA_INICIAL + TELA_FINAL
+
+DISTANCIA_MINIMA = 60
+TOLERANCIA = 4
+
+
+def paleta():
+    """Grade de 5 níveis por canal, sem o preto (janela não desenhada é preta).
+
+    Vizinhos da grade distam pelo menos 63, então quaisquer duas cores
+    distintas da grade passam da distância mínima.
+    """
+    niveis = (0, 64, 128, 191, 255)
+    cores = [(r, g, b) for r in niveis for g in niveis for b in niveis]
+    return [c for c in cores if c != (0, 0, 0)]
+
+
+def distancia(a, b):
+    return math.sqrt(sum((x - y) ** 2 for x, y in zip(a, b)))
+
+
+def grava_imagem(caminho, largura, altura, cor):
+    completo = os.path.join(DESTINO, caminho)
+    os.makedirs(os.path.dirname(completo), exist_ok=True)
+    # Qualidade 100 e 4:4:4 para o pixel decodificado ficar a ±3 da cor.
+    Image.new("RGB", (largura, altura), cor).save(
+        completo, "JPEG", quality=100, subsampling=0)
+
+
+def grava_som(caminho, frequencia):
+    completo = os.path.join(DESTINO, caminho)
+    os.makedirs(os.path.dirname(completo), exist_ok=True)
+    subprocess.run(
+        ["sox", "-D", "-n", "-r", "44100", "-b", "16", "-c", "1", "-e", "signed-integer",
+         completo, "synth", "0.15", "sine", str(frequencia), "gain", "-n", "-6"],
+        check=True)
+
+
+def grava_catalogo(nome, entradas):
+    with open(os.path.join(DESTINO, nome), "w", encoding="ascii") as f:
+        for e in entradas:
+            f.write(e + "\n")
+
+
+def confere(cores_por_caminho):
+    problemas = []
+    for grupo in (TELA_JOGO, TELA_INICIAL, TELA_FINAL):
+        for i, (a, _, _) in enumerate(grupo):
+            for b, _, _ in grupo[i + 1:]:
+                d = distancia(cores_por_caminho[a], cores_por_caminho[b])
+                if d < DISTANCIA_MINIMA:
+                    problemas.append("%s e %s: distância %.1f" % (a, b, d))
+    for caminho, largura, altura in IMAGENS:
+        with Image.open(os.path.join(DESTINO, caminho)) as im:
+            im = im.convert("RGB")
+            if im.size != (largura, altura):
+                problemas.append("%s: tamanho %s" % (caminho, im.size))
+            pontos = [(largura // 2, altura // 2), (0, 0), (largura - 1, 0),
+                      (0, altura - 1), (largura - 1, altura - 1)]
+            esperada = cores_por_caminho[caminho]
+            for p in pontos:
+                lida = im.getpixel(p)
+                if any(abs(x - y) > TOLERANCIA for x, y in zip(lida, esperada)):
+                    problemas.append("%s em %s: %s, esperado %s"
+                                     % (caminho, p, lida, esperada))
+    return problemas
+
+
+def main():
+    cores = paleta()
+    # Cada imagem tem cor própria em todo o conjunto, não só no seu grupo.
+    assert len(IMAGENS) <= len(cores)
+    cores_por_caminho = {}
+    for (caminho, largura, altura), cor in zip(IMAGENS, cores):
+        grava_imagem(caminho, largura, altura, cor)
+        cores_por_caminho[caminho] = cor
+
+    assert len(PALAVRAS) == 28
+    assert all(p.isascii() and p.isalpha() and p.isupper() and 3 <= len(p) <= 10
+               for p in PALAVRAS)
+    grava_catalogo("palavras.txt", PALAVRAS)
+    grava_catalogo("path_img.txt", FIGURAS)
+    grava_catalogo("path_alfabeto.txt",
+                   ["Imagens/Letras/%s.jpg" % l for l in LETRAS])
+
+    grava_som("Sons/button-14.wav", 880)
+    grava_som("Sons/button-3.wav", 440)
+
+    with open(os.path.join(DESTINO, "cores.txt"), "w", encoding="ascii") as f:
+        for caminho, _, _ in IMAGENS:
+            f.write("%s %d %d %d\n" % ((caminho,) + cores_por_caminho[caminho]))
+
+    problemas = confere(cores_por_caminho)
+    for p in problemas:
+        print(p, file=sys.stderr)
+    if problemas:
+        sys.exit(1)
+    print("Fixture gerada em %s: %d imagens." % (DESTINO, len(IMAGENS)))
+
+
+if __name__ == "__main__":
+    main()
