@@ -1,0 +1,113 @@
+// Tela final.
+#include "InterfaceFinal.h"
+
+#include "InterfaceInicio.h"
+#include "Tela.h"
+
+#include <cstdio>
+
+namespace {
+
+// Temporizador e fila da contagem; novos a cada tela final.
+ALLEGRO_TIMER* contador = nullptr;
+ALLEGRO_EVENT_QUEUE* fila_contador = nullptr;
+
+constexpr int SEGUNDOS = 5;
+
+void InstalaAllegro()
+{
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit))
+        std::fputs("Falha ao inicializar a Allegro.\n", stderr);
+}
+
+// Espera cinco batidas do temporizador; sem ele, cinco segundos de relógio.
+void Espera()
+{
+    if (contador == nullptr || fila_contador == nullptr) {
+        al_rest(SEGUNDOS);
+        return;
+    }
+    int seg = 0;
+    while (seg < SEGUNDOS) {
+        al_start_timer(contador);
+        ALLEGRO_EVENT evento;
+        al_wait_for_event(fila_contador, &evento);
+        if (evento.type == ALLEGRO_EVENT_TIMER)
+            ++seg;
+    }
+}
+
+void LiberaTempo()
+{
+    if (fila_contador != nullptr)
+        al_destroy_event_queue(fila_contador);
+    if (contador != nullptr)
+        al_destroy_timer(contador);
+    fila_contador = nullptr;
+    contador = nullptr;
+}
+
+} // namespace
+
+bool InicializarTempo()
+{
+    InstalaAllegro();
+    contador = al_create_timer(1.0);
+    if (contador == nullptr) {
+        std::fputs("Falha ao criar timer.\n", stderr);
+        return false;
+    }
+    fila_contador = al_create_event_queue();
+    if (fila_contador == nullptr) {
+        std::fputs("Falha ao criar fila do contador.\n", stderr);
+        al_destroy_timer(contador);
+        contador = nullptr;
+        return false;
+    }
+    al_register_event_source(fila_contador, al_get_timer_event_source(contador));
+    return true;
+}
+
+InterfaceFinal::InterfaceFinal() : janela(nullptr), imagem(nullptr) {}
+
+void InterfaceFinal::Cria(bool ganhou)
+{
+    InicializarTempo();
+    InstalaAllegro();
+    janela = al_create_display(800, 600);
+    if (janela != nullptr)
+        al_set_window_title(janela, "Quelvar- QX 2015");
+    else
+        std::fputs("Falha ao carregar o display.\n", stderr);
+
+    imagem = al_load_bitmap(ganhou ? "Imagens/Tela_Final_Feliz/sorriso.jpg"
+                                   : "Imagens/Tela_Final_Triste/triste.jpg");
+    if (imagem == nullptr) {
+        std::fputs(ganhou ? "Falha ao carregar imagem final de sorriso"
+                          : "Falha ao carregar imagem final de triste",
+                   stderr);
+        Destroi();
+    }
+    if (janela != nullptr && imagem != nullptr)
+        MostraImagem(imagem, 0, 0);
+    // Mostrada, a figura não serve mais.
+    al_destroy_bitmap(imagem);
+    imagem = nullptr;
+
+    Espera();
+    LiberaTempo();
+    Destroi();
+
+    InterfaceInicio Inicio(800, 600);
+    Inicio.Cria();
+}
+
+void InterfaceFinal::Destroi()
+{
+    if (janela == nullptr)
+        return;
+    FechaJanela(janela);
+    janela = nullptr;
+}
+
+InterfaceFinal::~InterfaceFinal() {}

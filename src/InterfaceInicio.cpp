@@ -1,0 +1,120 @@
+// Tela inicial.
+#include "InterfaceInicio.h"
+
+#include "Audio.h"
+#include "Geometria.h"
+#include "InterfaceIntermediaria.h"
+#include "Tela.h"
+
+#include <allegro5/allegro_image.h>
+
+#include <cstdio>
+
+InterfaceInicio::InterfaceInicio(int w, int h) : largura(w), altura(h) {}
+
+bool InterfaceInicio::Cria()
+{
+    bool continua_jogo = false;
+    {
+        if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+            std::fputs("Falha ao inicializar a Allegro.\n", stderr);
+            return true;
+        }
+        ALLEGRO_DISPLAY* tela_inicial = al_create_display(largura, altura);
+        if (tela_inicial == nullptr) {
+            std::fputs("Falha ao carregar o display.\n", stderr);
+            return true;
+        }
+        al_set_window_title(tela_inicial, "Quelvar - QX 2015");
+        al_init_image_addon();
+
+        auto falha = [&](const char* mensagem) {
+            std::fputs(mensagem, stderr);
+            Destroi(tela_inicial);
+            return true;
+        };
+
+        static const char* const arquivos[4] = {
+            "Imagens/Tela_Inicial/fundo_tela_inicial.jpg",
+            "Imagens/Tela_Inicial/titulo.jpg",
+            "Imagens/Tela_Inicial/botao_iniciar.jpg",
+            "Imagens/Tela_Inicial/bota_sair.jpg",
+        };
+        static const char* const mensagens[4] = {
+            "Falha ao carregar imagem 1.\n",
+            "Falha ao carregar imagem 2.\n",
+            "Falha ao carregar imagem 3.\n",
+            "Falha ao carregar imagem 4.\n",
+        };
+        static const int posicoes[4][2] = {{0, 0}, {100, 20}, {250, 280}, {250, 400}};
+
+        Imagem imagens[4];
+        for (int i = 0; i < 4; ++i) {
+            imagens[i] = CarregaImagem(arquivos[i]);
+            if (!imagens[i])
+                return falha(mensagens[i]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            MostraImagem(imagens[i].get(), posicoes[i][0], posicoes[i][1]);
+            imagens[i].reset();
+        }
+
+        Fila fila_eventos_display(al_create_event_queue());
+        Fila fila_eventos_mouse(al_create_event_queue());
+        if (!fila_eventos_display)
+            return falha("Falha ao criar fila de eventos do display.\n");
+        if (!fila_eventos_mouse)
+            return falha("Falha ao criar fila de eventos do mouse.\n");
+        if (!al_install_mouse())
+            return falha("Falha ao inicializar o mouse.\n");
+        if (!al_set_system_mouse_cursor(tela_inicial, ALLEGRO_SYSTEM_MOUSE_CURSOR_DEFAULT))
+            return falha("Falha ao atribuir ponteiro do mouse.\n");
+        al_register_event_source(fila_eventos_display.get(), al_get_display_event_source(tela_inicial));
+        al_register_event_source(fila_eventos_mouse.get(), al_get_mouse_event_source());
+
+        // Cada volta olha a fila da janela por um instante e depois espera,
+        // sem prazo, o próximo evento do mouse.
+        while (true) {
+            ALLEGRO_TIMEOUT timeout;
+            ALLEGRO_EVENT evento;
+            al_init_timeout(&timeout, 0.005);
+            int tem_eventos = al_wait_for_event_until(fila_eventos_display.get(), &evento, &timeout);
+            if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+                SomClique();
+                continua_jogo = false;
+                break;
+            }
+            ALLEGRO_EVENT evento_mouse;
+            al_wait_for_event(fila_eventos_mouse.get(), &evento_mouse);
+            if (evento_mouse.type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
+                continue;
+            int x = evento_mouse.mouse.x;
+            int y = evento_mouse.mouse.y;
+            if (CAIXA_SAIR.Contem(x, y)) {
+                SomClique();
+                continua_jogo = false;
+                break;
+            }
+            if (CAIXA_INICIAR.Contem(x, y)) {
+                SomClique();
+                continua_jogo = true;
+                break;
+            }
+        }
+        Destroi(tela_inicial);
+    } // filas liberadas aqui, antes da próxima tela
+
+    if (continua_jogo) {
+        InterfaceIntermediaria GUI(800, 600);
+        GUI.Cria();
+    }
+    return true;
+}
+
+bool InterfaceInicio::Destroi(ALLEGRO_DISPLAY* janela)
+{
+    FechaJanela(janela);
+    return true;
+}
+
+InterfaceInicio::~InterfaceInicio() {}

@@ -1,0 +1,52 @@
+// Palavra em construção.
+#include "Palavra.h"
+
+#include "Catalogo.h"
+#include "Geometria.h"
+#include "Tela.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdio>
+
+Palavra::Palavra() : nro(0) {}
+
+bool Palavra::Cria(int caracter)
+{
+    return Word.InserirElemento(caracter);
+}
+
+void Palavra::DesenhaEspaco(std::string&)
+{
+    if (!al_init_primitives_addon()) {
+        std::fputs("Falha ao iniciar primitivas.\n", stdout);
+        std::fflush(stdout);
+    }
+    MostraArquivo("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 100, 300);
+}
+
+bool Palavra::InsereLetra(int n, std::string palavra)
+{
+    int tamanho = static_cast<int>(palavra.length());
+    if (nro >= tamanho)
+        return false;
+    // Fora de A-Z não há figura de letra: o espaço fica sem desenho, mas a
+    // letra conta.
+    std::string caminho;
+    if (n >= 'A' && n <= 'Z')
+        LeEntrada("path_alfabeto.txt", n - 'A', caminho);
+    MostraArquivo(caminho, XNaPalavra(tamanho, nro), Y_PALAVRA);
+    ++nro;
+    Cria(n);
+    return true;
+}
+
+Lista Palavra::RetornaPalavraEmLista() const
+{
+    return Word;
+}
+
+void Palavra::RetornaNumLetrasInseridas(int& n) const
+{
+    n = nro;
+}

@@ -1,0 +1,38 @@
+// Desenho nas janelas do jogo. Cada janela mostra tudo o que foi desenhado
+// nela desde que abriu; como muitos drivers descartam o buffer de trás a cada
+// flip, o desenho acumula-se numa imagem fora da tela que é apresentada
+// inteira a cada flip.
+#ifndef TELA_H
+#define TELA_H
+
+#include <allegro5/allegro.h>
+
+#include <memory>
+#include <string>
+
+struct LiberaImagem {
+    void operator()(ALLEGRO_BITMAP* imagem) const { al_destroy_bitmap(imagem); }
+};
+struct LiberaFila {
+    void operator()(ALLEGRO_EVENT_QUEUE* fila) const { al_destroy_event_queue(fila); }
+};
+
+// Donos únicos: a imagem ou a fila é liberada quando o dono sai de cena.
+using Imagem = std::unique_ptr<ALLEGRO_BITMAP, LiberaImagem>;
+using Fila = std::unique_ptr<ALLEGRO_EVENT_QUEUE, LiberaFila>;
+
+// Carrega uma imagem; caminho vazio não é tentado. Nula quando falha.
+Imagem CarregaImagem(const std::string& caminho);
+
+// Desenha `imagem` em (x, y) na janela atual e mostra. Com imagem nula só
+// mostra o que já estava desenhado.
+void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y);
+
+// Carrega, mostra e libera. Mostra mesmo quando a imagem não carrega e então
+// devolve false.
+bool MostraArquivo(const std::string& caminho, int x, int y);
+
+// Fecha a janela junto com o desenho guardado dela.
+void FechaJanela(ALLEGRO_DISPLAY* janela);
+
+#endif
