@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-# Gera tests/fixtures/cores/: a mesma árvore de arquivos da pasta jogo/, mas
-# cada imagem é de uma cor só, para que um teste saiba, lendo um pixel da
-# janela, qual imagem foi desenhada onde.
+# Gera duas pastas de conteúdo para os testes:
+# - tests/fixtures/cores/: a mesma árvore de arquivos da pasta jogo/, mas
+#   cada imagem é de uma cor só, para que um teste saiba, lendo um pixel da
+#   janela, qual imagem foi desenhada onde;
+# - tests/fixtures/conteudo_quebrado/: uma pasta pequena com um exemplo de
+#   cada erro que o verifica-conteudo deve apontar.
 #
 # Precisa de: /usr/bin/python3 com python3-pil (Debian) e sox (Debian).
 # Uso: /usr/bin/python3 tools/gera_fixture.py   (a partir da raiz do repositório)
@@ -9,6 +12,7 @@
 # Os arquivos gerados ficam no git: rodar os testes não precisa deste script.
 import math
 import os
+import shutil
 import subprocess
 import sys
 
@@ -16,6 +20,7 @@ from PIL import Image
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DESTINO = os.path.join(RAIZ, "tests", "fixtures", "cores")
+QUEBRADO = os.path.join(RAIZ, "tests", "fixtures", "conteudo_quebrado")
 
 # Tamanhos médios com letras repetidas (CASA, BANANA, PEIXE...) e três de 10,
 # para os testes de preenchimento e de palavra cheia.
@@ -120,6 +125,48 @@ def confere(cores_por_caminho):
     return problemas
 
 
+def gera_quebrado():
+    """Um erro de cada tipo; a saída esperada está no teste do verificador."""
+    if os.path.isdir(QUEBRADO):
+        shutil.rmtree(QUEBRADO)
+
+    def imagem(caminho, largura, altura):
+        completo = os.path.join(QUEBRADO, caminho)
+        os.makedirs(os.path.dirname(completo), exist_ok=True)
+        Image.new("RGB", (largura, altura), (128, 128, 128)).save(completo, "JPEG", quality=50)
+
+    def texto(caminho, conteudo):
+        completo = os.path.join(QUEBRADO, caminho)
+        os.makedirs(os.path.dirname(completo), exist_ok=True)
+        with open(completo, "w", encoding="utf-8") as f:
+            f.write(conteudo)
+
+    # 5 palavras e 4 figuras: poucas, e em número diferente.
+    texto("palavras.txt", "GATO\nCASA1\nABCDEFGHIJK\nMAÇÃ\nBOLA\n")
+    texto("path_img.txt", "Imagens/Figuras/f00.jpg\nImagens/Figuras/falta.jpg\n"
+                          "Imagens/Figuras/grande.jpg\nImagens/Figuras/texto.jpg\n")
+    imagem("Imagens/Figuras/f00.jpg", 290, 250)
+    imagem("Imagens/Figuras/grande.jpg", 300, 250)
+    texto("Imagens/Figuras/texto.jpg", "isto não é uma imagem\n")
+    # Falta o Z, e o B é largo demais.
+    texto("path_alfabeto.txt", "".join("Imagens/Letras/%s.jpg\n" % l for l in LETRAS[:-1]))
+    for l in LETRAS[:-1]:
+        imagem("Imagens/Letras/%s.jpg" % l, 70 if l == "B" else 68, 68)
+
+    imagem("Imagens/Tela_Inicial/fundo_tela_inicial.jpg", 800, 600)
+    imagem("Imagens/Tela_Inicial/titulo.jpg", 700, 270)
+    imagem("Imagens/Tela_Inicial/botao_iniciar.jpg", 300, 101)
+    # bota_sair.jpg falta.
+    imagem("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 800, 600)
+    imagem("Imagens/Tela_Intermediaria/botao_verificar.jpg", 201, 51)
+    imagem("Imagens/Tela_Intermediaria/fundo_letra.jpg", 68, 68)
+    imagem("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 701, 88)
+    imagem("Imagens/Tela_Final_Feliz/sorriso.jpg", 800, 600)
+    texto("Imagens/Tela_Final_Triste/triste.jpg", "isto também não\n")
+    # button-14.wav falta; button-3.wav não é som.
+    texto("Sons/button-3.wav", "RIFF quebrado\n")
+
+
 def main():
     cores = paleta()
     # Cada imagem tem cor própria em todo o conjunto, não só no seu grupo.
@@ -150,6 +197,8 @@ def main():
     if problemas:
         sys.exit(1)
     print("Fixture gerada em %s: %d imagens." % (DESTINO, len(IMAGENS)))
+    gera_quebrado()
+    print("Conteúdo quebrado gerado em %s." % QUEBRADO)
 
 
 if __name__ == "__main__":
