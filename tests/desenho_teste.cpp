@@ -1,0 +1,299 @@
+// Peças, palavra e desenho acumulado numa janela Allegro de verdade, lidos de
+// volta do servidor X. As figuras da fixture são de cor sólida: a cor de um
+// pixel diz que figura está ali.
+// gtest antes do Xlib, cujas macros (None, Bool) atrapalham o gtest.
+#include <gtest/gtest.h>
+
+#include "Cores.h"
+#include "Geometria.h"
+#include "ListaDeLetras.h"
+#include "Palavra.h"
+#include "Tela.h"
+#include "X11Teste.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_x.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string FIXTURE = QUELVAR_FIXTURE_CORES;
+
+std::string Letra(int codigo)
+{
+    return "Imagens/Letras/" + std::string(1, static_cast<char>(codigo)) + ".jpg";
+}
+
+bool EhLetra(const std::string& figura)
+{
+    return figura.rfind("Imagens/Letras/", 0) == 0;
+}
+
+class Desenho : public testing::Test {
+protected:
+    fs::path pasta;
+    fs::path antes;
+    ALLEGRO_DISPLAY* janela = nullptr;
+    Cores cores = Cores::Carrega(FIXTURE + "/cores.txt");
+    X11Teste x11;
+
+    void SetUp() override
+    {
+        pasta = fs::temp_directory_path() / ("quelvar-desenho-" + std::to_string(getpid()));
+        fs::remove_all(pasta);
+        fs::copy(FIXTURE, pasta, fs::copy_options::recursive);
+        antes = fs::current_path();
+        fs::current_path(pasta);
+        ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
+        al_init_image_addon();
+        janela = al_create_display(800, 600);
+        ASSERT_NE(janela, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (janela != nullptr)
+            FechaJanela(janela);
+        fs::current_path(antes);
+        fs::remove_all(pasta);
+    }
+
+    Window Janela() const { return al_get_x_window_id(janela); }
+
+    // Espera o pixel ficar com a cor da figura (o servidor X pode atrasar).
+    bool Mostra(int x, int y, const std::string& figura)
+    {
+        return x11.EsperaCor(Janela(), x, y, cores.CorDe(figura), TOLERANCIA_COR, 2.0);
+    }
+
+    // Figura cuja cor está no pixel, ou "?" quando nenhuma bate.
+    std::string FiguraEm(int x, int y)
+    {
+        std::optional<Cor> pixel = x11.LePixel(Janela(), x, y);
+        std::optional<std::string> figura = pixel ? cores.ImagemMaisProxima(*pixel) : std::nullopt;
+        return figura.value_or("?");
+    }
+
+    void EscrevePalavras(const std::string& conteudo)
+    {
+        std::ofstream("palavras.txt", std::ios::binary | std::ios::trunc) << conteudo;
+    }
+
+    // Letras das dez peças como a tela as mostra, lidas pela cor.
+    std::string LetrasNaTela()
+    {
+        std::string letras;
+        for (int i = 0; i < NUM_LETRAS; ++i) {
+            std::string nome = FiguraEm(XDaLetra(i) + 34, Y_LETRAS + 34);
+            letras += EhLetra(nome) ? nome[15] : '?';
+        }
+        return letras;
+    }
+};
+
+std::string Ordenada(std::string s)
+{
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+} // namespace
+
+// Um flip pode descartar o buffer de trás: a tela tem de mostrar mesmo assim
+// tudo o que foi desenhado.
+TEST_F(Desenho, TelaAcumulaMesmoComBufferDeTrasPerdido)
+{
+    ASSERT_TRUE(MostraArquivo("Imagens/Letras/A.jpg", 100, 100));
+    ASSERT_TRUE(Mostra(134, 134, Letra('A')));
+    al_set_target_backbuffer(janela);
+    al_clear_to_color(al_map_rgb(255, 255, 255));
+    ASSERT_TRUE(MostraArquivo("Imagens/Letras/B.jpg", 300, 100));
+    ASSERT_TRUE(Mostra(334, 134, Letra('B')));
+    EXPECT_EQ(FiguraEm(134, 134), Letra('A'));
+    // Um caminho que não carrega não desenha nada, mas mostra o que havia.
+    al_clear_to_color(al_map_rgb(255, 255, 255));
+    EXPECT_FALSE(MostraArquivo("Imagens/nao_existe.jpg", 0, 0));
+    EXPECT_TRUE(Mostra(134, 134, Letra('A')));
+    EXPECT_TRUE(Mostra(334, 134, Letra('B')));
+}
+
+TEST_F(Desenho, DezLetrasVaoTodasParaAsPecas)
+{
+    EscrevePalavras("COMPUTADOR\n");
+    ListaDeLetras l;
+    EXPECT_EQ(l.Cria(0), "COMPUTADOR");
+    int vet[10];
+    l.RetornaLetrasEmbaralhadas(vet);
+    std::string codigos(vet, vet + 10);
+    EXPECT_EQ(Ordenada(codigos), Ordenada("COMPUTADOR"));
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
+    EXPECT_EQ(LetrasNaTela(), codigos);
+    // A peça 9 encosta na borda direita da fileira: (717, 500) até (784, 567).
+    EXPECT_EQ(FiguraEm(717, 500), Letra(vet[9]));
+    EXPECT_EQ(FiguraEm(784, 567), Letra(vet[9]));
+    EXPECT_EQ(FiguraEm(15, 500), Letra(vet[0]));
+}
+
+TEST_F(Desenho, PalavraCurtaCompletadaComMaiusculas)
+{
+    EscrevePalavras("SOL\nUVA\n");
+    ListaDeLetras l;
+    EXPECT_EQ(l.Cria(1), "UVA");
+    int vet[10];
+    l.RetornaLetrasEmbaralhadas(vet);
+    std::string codigos(vet, vet + 10);
+    for (char c : codigos)
+        EXPECT_TRUE(c >= 'A' && c <= 'Z') << codigos;
+    for (char c : std::string("UVA"))
+        EXPECT_NE(codigos.find(c), std::string::npos) << codigos;
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
+    EXPECT_EQ(LetrasNaTela(), codigos);
+}
+
+TEST_F(Desenho, ApagaLetraAteAPalavraCompletar)
+{
+    EscrevePalavras("GATO\n");
+    ListaDeLetras l;
+    std::string palavra = l.Cria(0);
+    int antes_vet[10];
+    l.RetornaLetrasEmbaralhadas(antes_vet);
+    for (int n : {0, 9, 4, 4}) // a mesma peça duas vezes também conta
+        EXPECT_TRUE(l.ApagaLetra(n, palavra));
+    EXPECT_FALSE(l.ApagaLetra(5, palavra));
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, "Imagens/Tela_Intermediaria/fundo_letra.jpg"));
+    EXPECT_EQ(FiguraEm(XDaLetra(0) + 34, Y_LETRAS + 34), "Imagens/Tela_Intermediaria/fundo_letra.jpg");
+    EXPECT_EQ(FiguraEm(XDaLetra(4) + 34, Y_LETRAS + 34), "Imagens/Tela_Intermediaria/fundo_letra.jpg");
+    EXPECT_EQ(FiguraEm(XDaLetra(5) + 34, Y_LETRAS + 34), Letra(antes_vet[5]));
+    int depois[10];
+    l.RetornaLetrasEmbaralhadas(depois);
+    EXPECT_TRUE(std::equal(antes_vet, antes_vet + 10, depois));
+}
+
+TEST_F(Desenho, SemFundoDaLetraAvisaACadaVezENaoConta)
+{
+    EscrevePalavras("SOL\n");
+    ListaDeLetras l;
+    std::string palavra = l.Cria(0);
+    fs::path fundo = "Imagens/Tela_Intermediaria/fundo_letra.jpg";
+    fs::rename(fundo, "guardado.jpg");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(l.ApagaLetra(0, palavra));
+    EXPECT_TRUE(l.ApagaLetra(1, palavra));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Falha ao carregar fundo da letra.\nFalha ao carregar fundo da letra.\n");
+    fs::rename("guardado.jpg", fundo);
+    // As falhas não contaram: ainda cabem as três letras.
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(l.ApagaLetra(n, palavra));
+    EXPECT_FALSE(l.ApagaLetra(3, palavra));
+}
+
+TEST_F(Desenho, PalavraVaziaSoTemLetrasAoAcaso)
+{
+    EscrevePalavras("");
+    ListaDeLetras l;
+    std::string palavra = l.Cria(3);
+    EXPECT_EQ(palavra, "");
+    EXPECT_FALSE(l.ApagaLetra(0, palavra));
+}
+
+TEST_F(Desenho, EspacosDaPalavraDaEsquerdaParaADireita)
+{
+    for (int tamanho : {1, 3, 5, 10}) {
+        Palavra p;
+        std::string palavra(tamanho, 'K');
+        p.DesenhaEspaco(palavra);
+        const std::string letras = "QWERTYUIOP";
+        for (int k = 0; k < tamanho; ++k)
+            EXPECT_TRUE(p.InsereLetra(letras[k], palavra));
+        ASSERT_TRUE(Mostra(XNaPalavra(tamanho, tamanho - 1) + 34, Y_PALAVRA + 34, Letra(letras[tamanho - 1])));
+        for (int k = 0; k < tamanho; ++k) {
+            EXPECT_EQ(FiguraEm(XNaPalavra(tamanho, k), Y_PALAVRA), Letra(letras[k])) << tamanho << " " << k;
+            EXPECT_EQ(FiguraEm(XNaPalavra(tamanho, k) + 67, Y_PALAVRA + 67), Letra(letras[k]));
+        }
+        // Cheia: não desenha nem conta.
+        EXPECT_FALSE(p.InsereLetra('Z', palavra));
+        int n = -1;
+        p.RetornaNumLetrasInseridas(n);
+        EXPECT_EQ(n, tamanho);
+        Lista esperada;
+        for (int k = 0; k < tamanho; ++k)
+            esperada.InserirElemento(letras[k]);
+        EXPECT_TRUE(esperada.ComparaListas(p.RetornaPalavraEmLista()));
+        if (tamanho < 10) {
+            EXPECT_NE(FiguraEm(XNaPalavra(tamanho, tamanho) + 5, Y_PALAVRA + 34), Letra('Z'));
+        }
+    }
+}
+
+TEST_F(Desenho, CopiasDaPalavraSaoIndependentes)
+{
+    Palavra p;
+    std::string palavra = "BOLA";
+    p.DesenhaEspaco(palavra);
+    for (char c : palavra)
+        p.InsereLetra(c, palavra);
+    {
+        Lista copia = p.RetornaPalavraEmLista();
+        copia.RemoverElemento('B');
+        copia.InserirElemento('X');
+    }
+    Lista de_novo = p.RetornaPalavraEmLista();
+    Lista esperada;
+    for (char c : palavra)
+        esperada.InserirElemento(c);
+    EXPECT_TRUE(esperada.ComparaListas(de_novo));
+    EXPECT_TRUE(de_novo.ComparaListas(p.RetornaPalavraEmLista()));
+    // Nenhuma letra colocada: nunca é igual a nada.
+    Palavra vazia;
+    EXPECT_FALSE(esperada.ComparaListas(vazia.RetornaPalavraEmLista()));
+}
+
+// Mais de dez letras: as dez primeiras vão para as peças, com aviso.
+TEST_F(Desenho, PalavraLongaDemaisUsaAsDezPrimeiras)
+{
+    EscrevePalavras("ABCDEFGHIJKLMN\n");
+    ListaDeLetras l;
+    testing::internal::CaptureStderr();
+    std::string palavra = l.Cria(0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Palavra com mais de 10 letras: ABCDEFGHIJKLMN\n");
+    EXPECT_EQ(palavra, "ABCDEFGHIJKLMN");
+    int vet[10];
+    l.RetornaLetrasEmbaralhadas(vet);
+    EXPECT_EQ(Ordenada(std::string(vet, vet + 10)), "ABCDEFGHIJ");
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
+    EXPECT_EQ(LetrasNaTela(), std::string(vet, vet + 10));
+}
+
+// Fora de A-Z não há figura: nem a peça nem o espaço mostram outra letra.
+TEST_F(Desenho, CaractereForaDeAZNaoMostraOutraLetra)
+{
+    EscrevePalavras("a1b2c3d4e5\n");
+    MostraArquivo("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 0, 0);
+    ListaDeLetras l;
+    std::string palavra = l.Cria(0);
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, "Imagens/Tela_Intermediaria/fundo_tela_inter.jpg"));
+    for (int i = 0; i < NUM_LETRAS; ++i)
+        EXPECT_EQ(FiguraEm(XDaLetra(i) + 34, Y_LETRAS + 34), "Imagens/Tela_Intermediaria/fundo_tela_inter.jpg");
+
+    Palavra p;
+    p.DesenhaEspaco(palavra);
+    EXPECT_TRUE(p.InsereLetra('a', palavra));
+    EXPECT_TRUE(p.InsereLetra('1', palavra));
+    EXPECT_TRUE(p.InsereLetra('A', palavra));
+    ASSERT_TRUE(Mostra(XNaPalavra(10, 2) + 34, Y_PALAVRA + 34, Letra('A')));
+    EXPECT_FALSE(EhLetra(FiguraEm(XNaPalavra(10, 0) + 34, Y_PALAVRA + 34)));
+    EXPECT_FALSE(EhLetra(FiguraEm(XNaPalavra(10, 1) + 34, Y_PALAVRA + 34)));
+    int n = 0;
+    p.RetornaNumLetrasInseridas(n);
+    EXPECT_EQ(n, 3);
+}
