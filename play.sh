@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Instala o que falta, compila e abre o jogo.
+set -euo pipefail
+
+RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=.ci/comum.sh
+source "$RAIZ/.ci/comum.sh"
+
+instala_dependencias
+compila
+# O jogo lê figuras, sons e catálogos da pasta em que roda.
+cd "$RAIZ/jogo"
+exec ../build/quelvar

@@ -1,0 +1,65 @@
+// O programa do jogo rodando de verdade, numa cópia descartável de uma
+// pasta de execução, com a saída e os erros guardados byte a byte.
+#ifndef QUELVAR_TESTE_PROCESSO_JOGO_H
+#define QUELVAR_TESTE_PROCESSO_JOGO_H
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+struct ResultadoJogo {
+    bool terminou = false; // false: não terminou no prazo e foi morto
+    bool por_sinal = false;
+    int status = -1;       // código de saída, ou o sinal quando por_sinal
+    std::string saida;     // bytes exatos do stdout
+    std::string erro;      // bytes exatos do stderr
+};
+
+class ProcessoJogo {
+public:
+    // Copia `pasta_modelo` para uma pasta temporária nova.
+    ProcessoJogo(const std::filesystem::path& programa, const std::filesystem::path& pasta_modelo);
+    // Mata o grupo do processo se ainda roda e apaga a pasta temporária.
+    ~ProcessoJogo();
+    ProcessoJogo(const ProcessoJogo&) = delete;
+    ProcessoJogo& operator=(const ProcessoJogo&) = delete;
+
+    // A cópia da pasta de execução; o teste pode estragá-la antes de Inicia.
+    const std::filesystem::path& Pasta() const { return pasta_jogo; }
+    void Remove(const std::string& relativo);
+    void Escreve(const std::string& relativo, const std::string& conteudo);
+
+    // Ambiente do filho: o do teste com estas mudanças (nullopt apaga).
+    void DefineAmbiente(const std::string& nome, std::optional<std::string> valor);
+
+    // Lança std::runtime_error se não conseguir criar o processo.
+    void Inicia();
+    pid_t Pid() const { return pid; }
+    bool Rodando();
+    // Espera o fim; no fim do prazo mata o grupo e devolve terminou = false.
+    ResultadoJogo Espera(double prazo_s);
+    // O que já foi escrito até agora, com o processo ainda rodando.
+    std::string SaidaAteAgora() const;
+    std::string ErroAteAgora() const;
+
+private:
+    void Mata();
+
+    std::filesystem::path programa;
+    std::filesystem::path base;
+    std::filesystem::path pasta_jogo;
+    std::map<std::string, std::optional<std::string>> mudancas_ambiente;
+    pid_t pid = -1;
+    bool colhido = false;
+    int status_bruto = 0;
+};
+
+// Tira do stderr as linhas que as bibliotecas de som escrevem sozinhas
+// quando não há servidor ("ALSA lib ...", "AL lib: ..."), mesmo quando
+// começam no meio de uma linha do jogo (mensagens sem quebra de linha).
+std::string SemRuidoDeBibliotecas(const std::string& erro);
+
+#endif

@@ -1,0 +1,318 @@
+#include "X11Teste.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+// Uma janela pode sumir entre duas chamadas: o erro do servidor vira
+// resultado, não o fim do processo. O tratador só vale durante a chamada,
+// para não tirar o de outra biblioteca do processo (a Allegro dos testes).
+Display* display_vigiado = nullptr;
+bool houve_erro = false;
+int (*tratador_anterior)(Display*, XErrorEvent*) = nullptr;
+
+int AnotaErro(Display* d, XErrorEvent* e)
+{
+    if (d == display_vigiado) {
+        houve_erro = true;
+        return 0;
+    }
+    return tratador_anterior != nullptr ? tratador_anterior(d, e) : 0;
+}
+
+class VigiaErros {
+public:
+    explicit VigiaErros(Display* d) : display(d), externo(display_vigiado == nullptr)
+    {
+        XSync(display, False);
+        houve_erro = false;
+        if (externo) {
+            display_vigiado = display;
+            tratador_anterior = XSetErrorHandler(AnotaErro);
+        }
+    }
+    ~VigiaErros()
+    {
+        XSync(display, False);
+        if (externo) {
+            XSetErrorHandler(tratador_anterior);
+            display_vigiado = nullptr;
+        }
+    }
+    // Sincroniza e diz se alguma requisição falhou.
+    bool Falhou()
+    {
+        XSync(display, False);
+        return houve_erro;
+    }
+
+private:
+    Display* display;
+    bool externo; // só o vigia de fora troca o tratador
+};
+
+void Dorme(double segundos)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
+}
+
+Relogio::time_point Prazo(double segundos)
+{
+    return Relogio::now() + std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double>(segundos));
+}
+
+constexpr double INTERVALO = 0.02;
+
+// Valor de 8 bits de um canal do pixel, pela máscara da imagem.
+int Canal(unsigned long pixel, unsigned long mascara)
+{
+    if (mascara == 0)
+        return 0;
+    int deslocamento = 0;
+    while (((mascara >> deslocamento) & 1) == 0)
+        ++deslocamento;
+    unsigned long maximo = mascara >> deslocamento;
+    unsigned long valor = (pixel & mascara) >> deslocamento;
+    return static_cast<int>(valor * 255 / maximo);
+}
+
+Cor CorDoPixel(XImage* imagem, int x, int y)
+{
+    unsigned long p = XGetPixel(imagem, x, y);
+    return Rgb(Canal(p, imagem->red_mask), Canal(p, imagem->green_mask), Canal(p, imagem->blue_mask));
+}
+
+} // namespace
+
+X11Teste::X11Teste()
+{
+    const char* nome = std::getenv("DISPLAY");
+    if (nome == nullptr || *nome == '\0')
+        throw std::runtime_error("DISPLAY não definido: rode pelo ./test.sh");
+    // Um servidor sem -noreset recusa conexões por um instante depois que o
+    // último cliente sai.
+    auto fim = Prazo(5.0);
+    while ((display = XOpenDisplay(nome)) == nullptr && Relogio::now() < fim)
+        Dorme(0.1);
+    if (display == nullptr)
+        throw std::runtime_error(std::string("não abre o display ") + nome);
+    int evento, erro, maior, menor;
+    if (!XTestQueryExtension(display, &evento, &erro, &maior, &menor)) {
+        XCloseDisplay(display);
+        throw std::runtime_error("servidor X sem a extensão XTest");
+    }
+    raiz = DefaultRootWindow(display);
+}
+
+X11Teste::~X11Teste()
+{
+    XCloseDisplay(display);
+}
+
+std::string X11Teste::Titulo(Window janela)
+{
+    VigiaErros vigia(display);
+    for (const char* nome_atomo : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom atomo = XInternAtom(display, nome_atomo, False);
+        Atom tipo;
+        int formato;
+        unsigned long n, resto;
+        unsigned char* dados = nullptr;
+        if (XGetWindowProperty(display, janela, atomo, 0, 1024, False, AnyPropertyType, &tipo, &formato, &n,
+                               &resto, &dados)
+                == Success
+            && dados != nullptr) {
+            std::string titulo;
+            if (formato == 8)
+                titulo.assign(reinterpret_cast<char*>(dados), n);
+            XFree(dados);
+            if (!titulo.empty())
+                return titulo;
+        }
+    }
+    return "";
+}
+
+pid_t X11Teste::PidDa(Window janela)
+{
+    VigiaErros vigia(display);
+    Atom atomo = XInternAtom(display, "_NET_WM_PID", False);
+    Atom tipo;
+    int formato;
+    unsigned long n, resto;
+    unsigned char* dados = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, janela, atomo, 0, 1, False, XA_CARDINAL, &tipo, &formato, &n, &resto, &dados)
+            == Success
+        && dados != nullptr) {
+        if (formato == 32 && n == 1)
+            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(dados));
+        XFree(dados);
+    }
+    return pid;
+}
+
+bool X11Teste::Visivel(Window janela)
+{
+    VigiaErros vigia(display);
+    XWindowAttributes atributos;
+    Status ok = XGetWindowAttributes(display, janela, &atributos);
+    if (vigia.Falhou() || !ok)
+        return false;
+    return atributos.map_state == IsViewable;
+}
+
+std::vector<Window> X11Teste::ProcuraJanelas(const std::string& titulo, pid_t pid)
+{
+    std::vector<Window> achadas;
+    Window r, pai;
+    Window* filhas = nullptr;
+    unsigned int n = 0;
+    {
+        VigiaErros vigia(display);
+        if (!XQueryTree(display, raiz, &r, &pai, &filhas, &n))
+            return achadas;
+    }
+    for (unsigned int i = 0; i < n; ++i) {
+        Window w = filhas[i];
+        if (Titulo(w) != titulo || !Visivel(w))
+            continue;
+        if (pid != 0 && PidDa(w) != pid)
+            continue;
+        achadas.push_back(w);
+    }
+    if (filhas != nullptr)
+        XFree(filhas);
+    return achadas;
+}
+
+Window X11Teste::EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid, Window exceto)
+{
+    auto fim = Prazo(prazo_s);
+    do {
+        for (Window w : ProcuraJanelas(titulo, pid)) {
+            if (w != exceto)
+                return w;
+        }
+        Dorme(INTERVALO);
+    } while (Relogio::now() < fim);
+    return None;
+}
+
+bool X11Teste::EsperaSumir(Window janela, double prazo_s)
+{
+    auto fim = Prazo(prazo_s);
+    do {
+        if (!Visivel(janela))
+            return true;
+        Dorme(INTERVALO);
+    } while (Relogio::now() < fim);
+    return false;
+}
+
+std::optional<Cor> X11Teste::LePixel(Window janela, int x, int y)
+{
+    VigiaErros vigia(display);
+    XImage* imagem = XGetImage(display, janela, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (vigia.Falhou() || imagem == nullptr) {
+        if (imagem != nullptr)
+            XDestroyImage(imagem);
+        return std::nullopt;
+    }
+    Cor c = CorDoPixel(imagem, 0, 0);
+    XDestroyImage(imagem);
+    return c;
+}
+
+std::optional<ImagemJanela> X11Teste::LeImagem(Window janela)
+{
+    VigiaErros vigia(display);
+    XWindowAttributes atributos;
+    if (!XGetWindowAttributes(display, janela, &atributos) || vigia.Falhou())
+        return std::nullopt;
+    XImage* imagem
+        = XGetImage(display, janela, 0, 0, atributos.width, atributos.height, AllPlanes, ZPixmap);
+    if (vigia.Falhou() || imagem == nullptr) {
+        if (imagem != nullptr)
+            XDestroyImage(imagem);
+        return std::nullopt;
+    }
+    ImagemJanela resultado;
+    resultado.largura = atributos.width;
+    resultado.altura = atributos.height;
+    resultado.pixels.reserve(static_cast<size_t>(atributos.width) * atributos.height);
+    for (int y = 0; y < atributos.height; ++y)
+        for (int x = 0; x < atributos.width; ++x)
+            resultado.pixels.push_back(CorDoPixel(imagem, x, y));
+    XDestroyImage(imagem);
+    return resultado;
+}
+
+bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, double prazo_s)
+{
+    auto fim = Prazo(prazo_s);
+    do {
+        auto lida = LePixel(janela, x, y);
+        if (lida && CoresProximas(*lida, cor, tolerancia))
+            return true;
+        Dorme(INTERVALO);
+    } while (Relogio::now() < fim);
+    return false;
+}
+
+void X11Teste::MovePonteiro(Window janela, int x, int y)
+{
+    int rx = x, ry = y;
+    Window filha;
+    {
+        VigiaErros vigia(display);
+        if (!XTranslateCoordinates(display, janela, raiz, x, y, &rx, &ry, &filha) || vigia.Falhou())
+            throw std::runtime_error("janela sumiu antes do movimento do mouse");
+    }
+    XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
+    XSync(display, False);
+}
+
+void X11Teste::Pressiona(int botao)
+{
+    XTestFakeButtonEvent(display, static_cast<unsigned>(botao), True, CurrentTime);
+    XSync(display, False);
+}
+
+void X11Teste::Solta(int botao)
+{
+    XTestFakeButtonEvent(display, static_cast<unsigned>(botao), False, CurrentTime);
+    XSync(display, False);
+}
+
+void X11Teste::Clica(Window janela, int x, int y, int botao)
+{
+    // Passa antes por um pixel vizinho: se o ponteiro já estiver no alvo,
+    // a janela recebe mesmo assim um movimento até o ponto do clique.
+    MovePonteiro(janela, x > 0 ? x - 1 : x + 1, y);
+    MovePonteiro(janela, x, y);
+    Pressiona(botao);
+    Solta(botao);
+}
+
+void X11Teste::PedeFechar(Window janela)
+{
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = janela;
+    evento.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    evento.xclient.data.l[1] = CurrentTime;
+    VigiaErros vigia(display);
+    XSendEvent(display, janela, False, NoEventMask, &evento);
+}

@@ -1,0 +1,72 @@
+// Acesso de teste a um servidor X: janelas por título, pixels lidos do
+// servidor, mouse de verdade pelo XTest e o pedido de fechar da janela.
+#ifndef QUELVAR_TESTE_X11_H
+#define QUELVAR_TESTE_X11_H
+
+#include "Cores.h"
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Sem o Xlib.h aqui: as macros dele (None, Bool, Status) colidem com o gtest.
+struct _XDisplay;
+// Identificador de janela do X (XID), o mesmo de al_get_x_window_id.
+using Janela = unsigned long;
+constexpr Janela NENHUMA_JANELA = 0;
+
+// Imagem de uma janela como o servidor a mostra.
+struct ImagemJanela {
+    int largura = 0;
+    int altura = 0;
+    std::vector<Cor> pixels; // linha a linha
+
+    Cor Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * largura + x]; }
+};
+
+class X11Teste {
+public:
+    // Abre o display de $DISPLAY; lança std::runtime_error se não abrir ou
+    // se faltar a extensão XTest.
+    X11Teste();
+    ~X11Teste();
+    X11Teste(const X11Teste&) = delete;
+    X11Teste& operator=(const X11Teste&) = delete;
+
+    _XDisplay* RetornaDisplay() const { return display; }
+
+    // Janelas de primeiro nível visíveis com exatamente este título (WM_NAME
+    // ou _NET_WM_NAME); com pid != 0 só as que têm esse _NET_WM_PID.
+    std::vector<Janela> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
+    // Espera uma janela com o título que não seja `exceto`. NENHUMA_JANELA no fim do prazo.
+    Janela EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, Janela exceto = NENHUMA_JANELA);
+    // A janela deixou de existir (ou de estar visível) dentro do prazo?
+    bool EsperaSumir(Janela janela, double prazo_s);
+    bool Visivel(Janela janela);
+    std::string Titulo(Janela janela);
+    pid_t PidDa(Janela janela);
+
+    // Pixels lidos do servidor (XGetImage). Vazio se a janela sumiu.
+    std::optional<Cor> LePixel(Janela janela, int x, int y);
+    std::optional<ImagemJanela> LeImagem(Janela janela);
+    // Espera o pixel (x, y) chegar perto de `cor`; o desenho de outro
+    // processo chega quando chega.
+    bool EsperaCor(Janela janela, int x, int y, Cor cor, int tolerancia, double prazo_s);
+
+    // Eventos reais de mouse (XTest), em coordenadas da janela.
+    void MovePonteiro(Janela janela, int x, int y);
+    void Pressiona(int botao);
+    void Solta(int botao);
+    // Move até (x, y) e aperta e solta o botão (1 esquerdo, 2 meio, 3 direito).
+    void Clica(Janela janela, int x, int y, int botao = 1);
+    // O que o botão de fechar de um gerenciador de janelas mandaria.
+    void PedeFechar(Janela janela);
+
+private:
+    _XDisplay* display = nullptr;
+    Janela raiz = NENHUMA_JANELA;
+};
+
+#endif

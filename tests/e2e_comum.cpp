@@ -1,0 +1,234 @@
+#include "e2e_comum.h"
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+const std::string PASTA = QUELVAR_FIXTURE_CORES;
+
+} // namespace
+
+std::vector<std::string> LeCatalogo(const std::string& arquivo)
+{
+    std::ifstream entrada(PASTA + "/" + arquivo);
+    if (!entrada)
+        throw std::runtime_error("não abre " + arquivo);
+    std::vector<std::string> entradas;
+    std::string item;
+    while (entrada >> item)
+        entradas.push_back(item);
+    return entradas;
+}
+
+void JogoE2E::SetUp()
+{
+    cores = Cores::Carrega(PASTA + "/cores.txt");
+    palavras = LeCatalogo("palavras.txt");
+    imagens = LeCatalogo("path_img.txt");
+    alfabeto = LeCatalogo("path_alfabeto.txt");
+    ASSERT_GE(palavras.size(), 28u);
+    ASSERT_EQ(imagens.size(), palavras.size());
+    ASSERT_EQ(alfabeto.size(), 26u);
+    x = std::make_unique<X11Teste>();
+    jogo = std::make_unique<ProcessoJogo>(QUELVAR_PROGRAMA, PASTA);
+}
+
+void JogoE2E::Falha(const std::string& mensagem)
+{
+    throw std::runtime_error(mensagem);
+}
+
+void JogoE2E::Assenta()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void JogoE2E::Inicia()
+{
+    jogo->Inicia();
+}
+
+bool JogoE2E::PixelPerto(Janela janela, Ponto p, Cor cor)
+{
+    auto lida = x->LePixel(janela, p.x, p.y);
+    return lida && CoresProximas(*lida, cor);
+}
+
+void JogoE2E::ExigeCor(Janela janela, Ponto p, Cor cor, const std::string& oque)
+{
+    if (x->EsperaCor(janela, p.x, p.y, cor, TOLERANCIA_COR, PRAZO_DESENHO))
+        return;
+    if (!x->Visivel(janela))
+        Falha(oque + ": a janela fechou antes");
+    auto lida = x->LePixel(janela, p.x, p.y);
+    Falha(oque + ": pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") é "
+          + (lida ? TextoCor(*lida) : std::string("ilegível")) + ", esperado " + TextoCor(cor));
+}
+
+void JogoE2E::ExigeUmaJanelaSo()
+{
+    size_t n = x->ProcuraJanelas(TITULO, jogo->Pid()).size() + x->ProcuraJanelas(TITULO_FINAL, jogo->Pid()).size();
+    if (n > 1)
+        Falha(std::to_string(n) + " janelas do jogo abertas ao mesmo tempo");
+}
+
+Janela JogoE2E::EsperaTelaInicial(Janela anterior)
+{
+    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    if (w == NENHUMA_JANELA)
+        Falha("a tela inicial não abriu; stderr: " + jogo->ErroAteAgora());
+    ExigeUmaJanelaSo();
+    // As quatro figuras, na ordem em que são desenhadas.
+    ExigeCor(w, {5, 5}, CorDe("Imagens/Tela_Inicial/fundo_tela_inicial.jpg"), "fundo da tela inicial");
+    ExigeCor(w, {400, 120}, CorDe("Imagens/Tela_Inicial/titulo.jpg"), "título");
+    ExigeCor(w, {400, 330}, CorDe("Imagens/Tela_Inicial/botao_iniciar.jpg"), "botão iniciar");
+    ExigeCor(w, {400, 450}, CorDe("Imagens/Tela_Inicial/bota_sair.jpg"), "botão sair");
+    Assenta();
+    return w;
+}
+
+Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
+{
+    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    if (w == NENHUMA_JANELA)
+        Falha("a tela de jogo não abriu; stderr: " + jogo->ErroAteAgora());
+    ExigeUmaJanelaSo();
+    ExigeCor(w, {5, 5}, CorDe("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg"), "fundo da tela de jogo");
+    if (com_botao_verificar)
+        ExigeCor(w, PONTO_VERIFICAR, CorDe("Imagens/Tela_Intermediaria/botao_verificar.jpg"), "botão verificar");
+    // A área da palavra é a última coisa desenhada.
+    ExigeCor(w, {102, 302}, CorDe("Imagens/Tela_Intermediaria/fundo_palavra.jpg"), "área da palavra");
+    Assenta();
+    return w;
+}
+
+Janela JogoE2E::Comeca(Janela inicio)
+{
+    x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
+    EsperaSumir(inicio);
+    return EsperaTelaJogo(inicio);
+}
+
+void JogoE2E::EsperaSumir(Janela janela)
+{
+    if (!x->EsperaSumir(janela, PRAZO_JANELA))
+        Falha("a janela não fechou; stderr: " + jogo->ErroAteAgora());
+}
+
+void JogoE2E::Fecha(Janela janela)
+{
+    x->PedeFechar(janela);
+    // O pedido só é visto depois do próximo evento do mouse.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    x->MovePonteiro(janela, 20, 20);
+    x->MovePonteiro(janela, 21, 21);
+    EsperaSumir(janela);
+}
+
+ResultadoJogo JogoE2E::TerminaBem()
+{
+    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_FIM);
+    while (jogo->Rodando() && std::chrono::steady_clock::now() < fim)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (jogo->Rodando()) {
+        // O que ficou aberto costuma dizer qual clique foi parar onde não devia.
+        std::string abertas;
+        for (const std::string& titulo : {TITULO, TITULO_FINAL})
+            abertas += " [" + titulo + "] x" + std::to_string(x->ProcuraJanelas(titulo, jogo->Pid()).size());
+        ResultadoJogo r = jogo->Espera(0);
+        Falha("o programa não terminou; janelas:" + abertas + "; stderr: " + r.erro);
+    }
+    ResultadoJogo r = jogo->Espera(0);
+    EXPECT_FALSE(r.por_sinal) << "morto pelo sinal " << r.status;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.saida, BANNER);
+    return r;
+}
+
+Cor JogoE2E::CorDaLetra(char letra) const
+{
+    return cores.CorDe(alfabeto.at(static_cast<size_t>(letra - 'A')));
+}
+
+Partida JogoE2E::LePartida(Janela w)
+{
+    Partida partida;
+    auto cor = x->LePixel(w, 400, 175);
+    if (!cor)
+        Falha("a tela de jogo sumiu");
+    auto figura = cores.ImagemMaisProxima(*cor);
+    for (size_t k = 0; figura && k < imagens.size(); ++k) {
+        if (imagens[k] == *figura)
+            partida.indice = static_cast<int>(k);
+    }
+    if (partida.indice < 0)
+        Falha("nenhuma figura tem a cor " + TextoCor(*cor));
+    partida.figura = *figura;
+    partida.palavra = palavras[static_cast<size_t>(partida.indice)];
+    for (int i = 0; i < 10; ++i) {
+        Ponto p = CentroDaPeca(i);
+        auto c = x->LePixel(w, p.x, p.y);
+        auto imagem = c ? cores.ImagemMaisProxima(*c) : std::nullopt;
+        char letra = 0;
+        for (size_t k = 0; imagem && k < alfabeto.size(); ++k) {
+            if (alfabeto[k] == *imagem)
+                letra = static_cast<char>('A' + k);
+        }
+        if (letra == 0)
+            Falha("a peça " + std::to_string(i) + " não mostra letra: " + (c ? TextoCor(*c) : "?"));
+        partida.letras[static_cast<size_t>(i)] = letra;
+    }
+    return partida;
+}
+
+std::vector<int> JogoE2E::PecasDaPalavra(const Partida& partida)
+{
+    std::vector<int> pecas;
+    std::array<bool, 10> usada{};
+    for (char letra : partida.palavra) {
+        int achada = -1;
+        for (int i = 0; i < 10 && achada < 0; ++i) {
+            if (!usada[static_cast<size_t>(i)] && partida.letras[static_cast<size_t>(i)] == letra)
+                achada = i;
+        }
+        if (achada < 0)
+            Falha("a letra " + std::string(1, letra) + " de " + partida.palavra + " não está nas peças");
+        usada[static_cast<size_t>(achada)] = true;
+        pecas.push_back(achada);
+    }
+    return pecas;
+}
+
+void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao)
+{
+    Ponto p = CentroDaPeca(i);
+    x->Clica(w, p.x, p.y, botao);
+    int tamanho = static_cast<int>(partida.palavra.size());
+    char letra = partida.letras[static_cast<size_t>(i)];
+    ExigeCor(w, CentroDoEspaco(tamanho, k), CorDaLetra(letra),
+             std::string("letra ") + letra + " no espaço " + std::to_string(k));
+    ExigeCor(w, p, CorDe("Imagens/Tela_Intermediaria/fundo_letra.jpg"), "peça " + std::to_string(i) + " apagada");
+}
+
+Janela JogoE2E::EsperaTelaFinal(const std::string& figura)
+{
+    Janela w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
+    if (w == NENHUMA_JANELA)
+        Falha("a tela final não abriu; stderr: " + jogo->ErroAteAgora());
+    ExigeUmaJanelaSo();
+    Cor cor = CorDe(figura);
+    ExigeCor(w, {400, 300}, cor, figura);
+    auto imagem = x->LeImagem(w);
+    if (!imagem)
+        Falha("a tela final sumiu antes de ser lida");
+    EXPECT_EQ(imagem->largura, 800);
+    EXPECT_EQ(imagem->altura, 600);
+    int fora = 0;
+    for (Cor c : imagem->pixels)
+        fora += CoresProximas(c, cor) ? 0 : 1;
+    EXPECT_EQ(fora, 0) << "pixels da tela final fora da cor de " << figura;
+    return w;
+}

@@ -1,0 +1,95 @@
+// Base dos testes de ponta a ponta: o programa de verdade numa cópia da
+// pasta de cores sólidas, visto e clicado pelo servidor X.
+#ifndef QUELVAR_TESTE_E2E_COMUM_H
+#define QUELVAR_TESTE_E2E_COMUM_H
+
+#include "Cores.h"
+#include "ProcessoJogo.h"
+#include "X11Teste.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline const std::string TITULO = "Quelvar - QX 2015";
+inline const std::string TITULO_FINAL = "Quelvar- QX 2015";
+inline const std::string BANNER = "Quelvar - QX 2015\n"
+                                  "Jogo de formar palavras\n"
+                                  "Clique nas letras para escrever o nome da figura e depois em Verificar.\n";
+
+// Prazos folgados: só pesam quando algo falha.
+constexpr double PRAZO_JANELA = 15.0;
+constexpr double PRAZO_DESENHO = 5.0;
+constexpr double PRAZO_FIM = 20.0;
+
+// Pontos de clique que não caem em caixa nenhuma da tela em questão.
+struct Ponto {
+    int x, y;
+};
+constexpr Ponto PONTO_INICIAR{400, 330};
+constexpr Ponto PONTO_SAIR{400, 450};
+constexpr Ponto PONTO_VERIFICAR{400, 445};
+
+// O que um jogador vê numa tela de jogo.
+struct Partida {
+    int indice = -1;        // índice da figura (entrada de path_img.txt)
+    std::string figura;     // caminho da figura
+    std::string palavra;    // palavra da figura (palavras.txt)
+    std::array<char, 10> letras{}; // letra de cada peça
+};
+
+// Lê as entradas (palavras separadas por espaço) de um catálogo.
+std::vector<std::string> LeCatalogo(const std::string& arquivo);
+
+class JogoE2E : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Falha do teste que interrompe o caso (o gtest informa a mensagem).
+    [[noreturn]] static void Falha(const std::string& mensagem);
+
+    void Inicia();
+    // Tela inicial nova (diferente de `anterior`) já desenhada e ouvindo.
+    Janela EsperaTelaInicial(Janela anterior = NENHUMA_JANELA);
+    // Tela de jogo nova já desenhada e ouvindo.
+    Janela EsperaTelaJogo(Janela anterior, bool com_botao_verificar = true);
+    // Clica em Iniciar e espera a tela de jogo.
+    Janela Comeca(Janela inicio);
+    // Espera a janela sumir (falha se não sumir).
+    void EsperaSumir(Janela janela);
+    // Fecha a janela pelo botão de fechar e mexe o mouse para a tela ver.
+    void Fecha(Janela janela);
+    // Espera o fim do programa e confere o status 0 e o banner.
+    ResultadoJogo TerminaBem();
+
+    Partida LePartida(Janela jogo);
+    // Peças que escrevem a palavra, uma por letra, sem repetir peça.
+    static std::vector<int> PecasDaPalavra(const Partida& partida);
+
+    static Ponto CentroDaPeca(int i) { return Ponto{15 + 78 * i + 34, 534}; }
+    static Ponto CentroDoEspaco(int tamanho, int k) { return Ponto{405 - 39 * tamanho + 78 * k + 34, 344}; }
+    Cor CorDaLetra(char letra) const;
+    Cor CorDe(const std::string& caminho) const { return cores.CorDe(caminho); }
+
+    // Clica na peça i e espera a letra dela no espaço k e a peça apagada.
+    void TomaPeca(Janela jogo, const Partida& partida, int i, int k, int botao = 1);
+    bool PixelPerto(Janela janela, Ponto p, Cor cor);
+    void ExigeCor(Janela janela, Ponto p, Cor cor, const std::string& oque);
+    // Nunca duas janelas do jogo ao mesmo tempo.
+    void ExigeUmaJanelaSo();
+    // Espera a janela de fim e confere que a figura a preenche inteira.
+    Janela EsperaTelaFinal(const std::string& figura);
+
+    // Dá tempo de a tela registrar as filas depois do último desenho.
+    static void Assenta();
+
+    Cores cores;
+    std::vector<std::string> palavras, imagens, alfabeto;
+    std::unique_ptr<X11Teste> x;
+    std::unique_ptr<ProcessoJogo> jogo;
+};
+
+#endif

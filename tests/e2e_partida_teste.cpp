@@ -1,0 +1,106 @@
+// Partidas inteiras jogadas como um jogador que lê a tela.
+#include "e2e_comum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Partidas = JogoE2E;
+
+TEST_F(Partidas, TresPartidasSeguidasESaida)
+{
+    Inicia();
+    Janela inicio = EsperaTelaInicial();
+
+    // 1: a palavra certa, com um segundo clique numa peça já usada e um
+    // clique a mais com a palavra completa; nenhum dos dois pode contar.
+    Janela w = Comeca(inicio);
+    Partida p = LePartida(w);
+    std::vector<int> pecas = PecasDaPalavra(p);
+    const int tamanho = static_cast<int>(p.palavra.size());
+    const int botoes[] = {1, 3, 2};
+    for (int k = 0; k < tamanho; ++k) {
+        TomaPeca(w, p, pecas[static_cast<size_t>(k)], k, botoes[k % 3]);
+        if (k == 0) {
+            Ponto de_novo = CentroDaPeca(pecas[0]);
+            x->Clica(w, de_novo.x, de_novo.y);
+        }
+    }
+    // Uma peça que sobrou; palavra de dez letras não deixa sobra e o
+    // clique vai numa já usada.
+    int sobra = pecas.back();
+    for (int i = 0; i < 10; ++i) {
+        if (std::find(pecas.begin(), pecas.end(), i) == pecas.end())
+            sobra = i;
+    }
+    Ponto ps = CentroDaPeca(sobra);
+    Cor antes = x->LePixel(w, ps.x, ps.y).value();
+    x->Clica(w, ps.x, ps.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(PixelPerto(w, ps, antes)) << "peça " << sobra << " mudou com a palavra já completa";
+    x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
+    EsperaSumir(w);
+    Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
+    EsperaSumir(fim);
+    inicio = EsperaTelaInicial(inicio);
+
+    // 2: verificar logo de cara perde.
+    w = Comeca(inicio);
+    x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
+    EsperaSumir(w);
+    fim = EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
+    EsperaSumir(fim);
+    inicio = EsperaTelaInicial(inicio);
+
+    // 3: só o começo da palavra, na ordem certa, também perde.
+    w = Comeca(inicio);
+    p = LePartida(w);
+    pecas = PecasDaPalavra(p);
+    TomaPeca(w, p, pecas[0], 0);
+    TomaPeca(w, p, pecas[1], 1);
+    x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y, 3);
+    EsperaSumir(w);
+    fim = EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
+    EsperaSumir(fim);
+    inicio = EsperaTelaInicial(inicio);
+
+    x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+}
+
+TEST_F(Partidas, FecharTelaInicialSoValeDepoisDeUmEventoDoMouse)
+{
+    Inicia();
+    Janela inicio = EsperaTelaInicial();
+    x->PedeFechar(inicio);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(x->Visivel(inicio)) << "fechou sem esperar o mouse";
+    x->MovePonteiro(inicio, 30, 30);
+    x->MovePonteiro(inicio, 31, 30);
+    EsperaSumir(inicio);
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+}
+
+TEST_F(Partidas, FecharTelaDeJogoEncerraOPrograma)
+{
+    Inicia();
+    Janela w = Comeca(EsperaTelaInicial());
+    Partida p = LePartida(w);
+    TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+    x->PedeFechar(w);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(x->Visivel(w)) << "fechou sem esperar o mouse";
+    x->MovePonteiro(w, 30, 30);
+    x->MovePonteiro(w, 31, 30);
+    EsperaSumir(w);
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    // Nenhuma outra tela abriu antes do fim.
+    EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL).empty());
+}
+
+} // namespace
