@@ -1,0 +1,80 @@
+// Ponta a ponta do que vai para fora: o lançador do pacote .deb
+// desempacotado e uma partida num pacote montado pelo monta_pacote.py.
+// Quem prepara as pastas são tests/pacote_teste.sh e tests/kit_teste.sh.
+#include "e2e_comum.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string Ambiente(const char* nome)
+{
+    const char* valor = std::getenv(nome);
+    return valor ? valor : "";
+}
+
+} // namespace
+
+// QUELVAR_LANCADOR: um script que chama o lançador desempacotado;
+// QUELVAR_COR_SAIR: "R G B" do centro do botão Sair dos dados instalados.
+TEST(PacoteDesempacotado, LancadorMostraATelaInicialESaiComZero)
+{
+    const std::string lancador = Ambiente("QUELVAR_LANCADOR");
+    if (lancador.empty())
+        GTEST_SKIP() << "QUELVAR_LANCADOR não definido; rode pelo tests/pacote_teste.sh";
+    int r = 0, g = 0, b = 0;
+    std::istringstream(Ambiente("QUELVAR_COR_SAIR")) >> r >> g >> b;
+
+    X11Teste x;
+    // O lançador entra sozinho na pasta dos dados; a pasta do processo não conta.
+    const auto vazia = std::filesystem::temp_directory_path() / "quelvar-kit-vazia";
+    std::filesystem::create_directories(vazia);
+    ProcessoJogo jogo(lancador, vazia);
+    jogo.Inicia();
+
+    // O exec do lançador mantém o pid, então a janela é do mesmo processo.
+    Janela w = x.EsperaJanela(TITULO, PRAZO_JANELA, jogo.Pid());
+    ASSERT_NE(w, NENHUMA_JANELA) << "a tela inicial não abriu; stderr: " << jogo.ErroAteAgora();
+    // Botão desenhado: as figuras vieram da pasta certa.
+    ASSERT_TRUE(x.EsperaCor(w, PONTO_SAIR.x, PONTO_SAIR.y, Rgb(r, g, b), TOLERANCIA_COR, PRAZO_DESENHO))
+        << "o botão Sair não apareceu; stderr: " << jogo.ErroAteAgora();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.Clica(w, PONTO_SAIR.x, PONTO_SAIR.y);
+
+    ResultadoJogo fim = jogo.Espera(PRAZO_FIM);
+    ASSERT_TRUE(fim.terminou) << "o jogo não saiu pelo botão Sair";
+    EXPECT_FALSE(fim.por_sinal);
+    EXPECT_EQ(fim.status, 0);
+    EXPECT_EQ(fim.saida, BANNER);
+    // Sem servidor de som o áudio reclama; o que importa é nada faltar na pasta.
+    EXPECT_EQ(fim.erro.find("carregar"), std::string::npos) << fim.erro;
+}
+
+// A pasta de e2e_comum (QUELVAR_FIXTURE_CORES) é, aqui, o pacote montado
+// da lista tests/fixtures/kit/lista.txt, com o cores.txt escrito pelo script.
+using PacoteDoProfessor = JogoE2E;
+
+TEST_F(PacoteDoProfessor, UmaVitoriaComAsFigurasDaLista)
+{
+    Inicia();
+    Janela inicio = EsperaTelaInicial();
+    Janela tela = Comeca(inicio);
+
+    // A figura sorteada é uma das da lista, reconhecida pela cor.
+    Partida partida = LePartida(tela);
+    std::vector<int> pecas = PecasDaPalavra(partida);
+    for (size_t k = 0; k < pecas.size(); ++k)
+        TomaPeca(tela, partida, pecas[k], static_cast<int>(k));
+    x->Clica(tela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
+    EsperaSumir(tela);
+
+    Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
+    EsperaSumir(fim);
+    Janela outra = EsperaTelaInicial(inicio);
+    x->Clica(outra, PONTO_SAIR.x, PONTO_SAIR.y);
+    TerminaBem();
+}

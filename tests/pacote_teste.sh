@@ -1,0 +1,178 @@
+#!/bin/sh
+# Teste do pacote .deb: monta com o CPack, confere o controle e a lista de
+# arquivos, desempacota, valida menu, manuais e copyright e abre o jogo
+# desempacotado no servidor X de $DISPLAY (sem DISPLAY, a parte do X é pulada).
+# Uso: sh tests/pacote_teste.sh PASTA_DO_BUILD
+# Precisa de: dpkg-dev, desktop-file-utils, man-db, file, python3-pil.
+set -u
+build=$(cd "$1" && pwd)
+fonte=$(cd "$(dirname "$0")/.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+falhas=0
+
+falha() {
+    echo "FALHA: $*" >&2
+    falhas=$((falhas + 1))
+}
+
+# Tudo o que falta aparece de uma vez, antes do fim.
+exige_linha() { # arquivo, padrão (grep -E), descrição
+    grep -Eq -- "$2" "$1" || falha "$3"
+}
+
+# --- Montagem ---
+if ! cpack --config "$build/CPackConfig.cmake" -B "$tmp/pacote" >"$tmp/cpack.log" 2>&1; then
+    cat "$tmp/cpack.log" >&2
+    echo "FALHA: o cpack não montou o pacote" >&2
+    exit 1
+fi
+arq=$(dpkg --print-architecture)
+set -- "$tmp/pacote"/*.deb
+[ $# -eq 1 ] || { echo "FALHA: esperado um .deb, veio: $*" >&2; exit 1; }
+deb=$1
+versao=$(dpkg-deb -f "$deb" Version)
+[ "$(basename "$deb")" = "quelvar_${versao}_${arq}.deb" ] ||
+    falha "nome do pacote $(basename "$deb"), esperado quelvar_${versao}_${arq}.deb"
+[ "$versao" = "$(dpkg-parsechangelog -l "$fonte/packaging/changelog" -S Version)" ] ||
+    falha "a versão $versao do pacote não é a do packaging/changelog"
+
+# --- Controle ---
+dpkg-deb -f "$deb" >"$tmp/controle"
+exige_linha "$tmp/controle" '^Package: quelvar$' "Package não é quelvar"
+exige_linha "$tmp/controle" '^Section: games$' "Section não é games"
+exige_linha "$tmp/controle" '^Maintainer: .+ <[^ >]+@[^ >]+>$' "Maintainer sem nome e e-mail"
+exige_linha "$tmp/controle" '^Depends: .*liballegro5\.2 ' "Depends sem a liballegro5.2"
+exige_linha "$tmp/controle" '^Depends: .*liballegro-image5\.2' "Depends sem a liballegro-image5.2"
+exige_linha "$tmp/controle" '^Depends: .*python3-pil' "Depends sem python3-pil (monta-pacote)"
+exige_linha "$tmp/controle" '^Description: .+' "sem Description"
+exige_linha "$tmp/controle" '^ [^ ]' "Description sem texto longo"
+
+# --- Lista de arquivos: caminho e permissões ---
+dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/lista"
+for esperado in \
+    '-rwxr-xr-x root/root ./usr/games/quelvar' \
+    '-rwxr-xr-x root/root ./usr/games/quelvar-monta-pacote' \
+    '-rwxr-xr-x root/root ./usr/lib/games/quelvar/quelvar' \
+    '-rw-r--r-- root/root ./usr/share/applications/quelvar.desktop' \
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/quelvar.png' \
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/quelvar.png' \
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/quelvar.png' \
+    '-rw-r--r-- root/root ./usr/share/man/man6/quelvar.6.gz' \
+    '-rw-r--r-- root/root ./usr/share/man/man6/quelvar-monta-pacote.6.gz' \
+    '-rw-r--r-- root/root ./usr/share/doc/quelvar/copyright' \
+    '-rw-r--r-- root/root ./usr/share/doc/quelvar/changelog.gz' \
+    '-rw-r--r-- root/root ./usr/share/games/quelvar/palavras.txt'; do
+    grep -qxF -- "$esperado" "$tmp/lista" || falha "no pacote falta: $esperado"
+done
+grep -v ' \./usr/' "$tmp/lista" | grep -v ' \./$' >"$tmp/fora" &&
+    falha "arquivos fora de /usr: $(cat "$tmp/fora")"
+grep -v ' root/root ' "$tmp/lista" >"$tmp/dono" &&
+    falha "arquivos que não são de root: $(cat "$tmp/dono")"
+
+# --- Desempacotado ---
+raiz="$tmp/raiz"
+dpkg -x "$deb" "$raiz"
+dados="$raiz/usr/share/games/quelvar"
+
+# A pasta de dados é a jogo/ inteira: nada esquecido, nada a mais.
+(cd "$fonte/jogo" && find . -type f | sort) >"$tmp/jogo.txt"
+(cd "$dados" && find . -type f | sort) >"$tmp/dados.txt"
+diff "$tmp/jogo.txt" "$tmp/dados.txt" >"$tmp/diff" ||
+    falha "a pasta de dados difere de jogo/: $(cat "$tmp/diff")"
+"$raiz/usr/lib/games/quelvar/verifica-conteudo" "$dados" >"$tmp/verifica" 2>/dev/null ||
+    falha "o verifica-conteudo do pacote reclama dos dados do pacote: $(cat "$tmp/verifica")"
+
+menu="$raiz/usr/share/applications/quelvar.desktop"
+desktop-file-validate "$menu" >"$tmp/validacao" 2>&1 || falha "desktop-file-validate falhou"
+grep -E 'error|warning' "$tmp/validacao" >&2 && falha "desktop-file-validate reclamou"
+for chave in 'Exec=quelvar' 'Icon=quelvar' 'Categories=Game;KidsGame;Education;' \
+    'Name[pt]=' 'Name[pt_BR]=' 'Comment[pt]=' 'Comment[pt_BR]='; do
+    grep -q "^$(printf '%s' "$chave" | sed 's/[][]/\\&/g')" "$menu" || falha "o menu não tem $chave"
+done
+
+for tam in 48 128 256; do
+    file -b "$raiz/usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" |
+        grep -q "^PNG image data, $tam x $tam," || falha "ícone ${tam}x$tam não é PNG desse tamanho"
+done
+
+# O mesmo teste de manual que o lintian faz: nenhum aviso do groff.
+for pagina in quelvar quelvar-monta-pacote; do
+    avisos=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$raiz/usr/share/man/man6/$pagina.6.gz" 2>&1 >/dev/null)
+    [ -z "$avisos" ] || falha "manual $pagina: $avisos"
+done
+
+# DEP-5: cabeçalho certo e cada licença citada tem seu parágrafo com texto.
+copyright="$raiz/usr/share/doc/quelvar/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    falha "copyright sem o cabeçalho Format do DEP-5"
+awk '
+    /^Files:/ { em_files = 1 }
+    /^$/ { em_files = 0 }
+    /^License: / {
+        if (em_files) { n = split(substr($0, 10), v, / and | or /); for (i = 1; i <= n; i++) citada[v[i]] = 1 }
+        else { nome = substr($0, 10); texto[nome] = 0; atual = nome }
+        next
+    }
+    /^ / && atual != "" { texto[atual]++ }
+    /^$/ { atual = "" }
+    END {
+        for (l in citada) if (!(l in texto) || texto[l] < 2) { print "licença sem texto: " l; erro = 1 }
+        exit erro
+    }' "$copyright" >"$tmp/licencas" || falha "$(cat "$tmp/licencas")"
+for licenca in Expat CC-BY-4.0 Apache-2.0; do
+    grep -qx "License: $licenca" "$copyright" || falha "copyright sem a licença $licenca"
+done
+
+# --- Lançador ---
+# Cópia com os dois caminhos absolutos trocados pelos da raiz desempacotada.
+lancador="$raiz/usr/games/quelvar"
+sh -n "$lancador" || falha "o lançador não é sh válido"
+grep -qF "'/usr/share/games/quelvar'" "$lancador" || falha "o lançador não aponta para /usr/share/games/quelvar"
+grep -qF "'/usr/lib/games/quelvar/quelvar'" "$lancador" || falha "o lançador não chama /usr/lib/games/quelvar/quelvar"
+reescreve() { # pasta de dados padrão, saída
+    sed -e "s|'/usr/share/games/quelvar'|'$1'|" \
+        -e "s|'/usr/lib/games/quelvar/quelvar'|'$raiz/usr/lib/games/quelvar/quelvar'|" \
+        "$lancador" >"$2"
+}
+reescreve "$dados" "$tmp/quelvar"
+# Nesta cópia a pasta padrão não existe: só joga se o --pacote valer.
+reescreve "$tmp/nao-existe" "$tmp/quelvar-sem-dados"
+
+saida=$(sh "$tmp/quelvar" --pacote "$tmp/nao-existe" 2>&1)
+[ $? -eq 1 ] && printf '%s' "$saida" | grep -q 'palavras.txt' ||
+    falha "--pacote com pasta errada devia sair com 1 falando de palavras.txt: $saida"
+sh "$tmp/quelvar" --pacote >/dev/null 2>&1
+[ $? -eq 2 ] || falha "--pacote sem pasta devia sair com 2"
+
+if [ "$falhas" -ne 0 ]; then
+    echo "$falhas falha(s) no pacote" >&2
+    exit 1
+fi
+
+# --- No servidor X ---
+if [ -z "${DISPLAY:-}" ]; then
+    echo "PULADO: sem DISPLAY, o jogo desempacotado não foi aberto (o resto passou)"
+    exit 77
+fi
+if [ ! -x "$build/kit_teste" ]; then
+    echo "FALHA: falta $build/kit_teste (biblioteca de teste X11 de tests/)" >&2
+    exit 1
+fi
+cor_sair=$(/usr/bin/python3 -c 'import sys
+from PIL import Image
+print(*Image.open(sys.argv[1]).convert("RGB").getpixel((150, 50)))' \
+    "$dados/Imagens/Tela_Inicial/bota_sair.jpg")
+cp -R "$dados" "$tmp/meu pacote"
+printf '#!/bin/sh\nexec sh "%s"\n' "$tmp/quelvar" >"$tmp/padrao"
+printf '#!/bin/sh\nexec sh "%s" --pacote "%s"\n' "$tmp/quelvar-sem-dados" "$tmp/meu pacote" >"$tmp/com-pacote"
+chmod +x "$tmp/padrao" "$tmp/com-pacote"
+for caso in padrao com-pacote; do
+    echo "== lançador desempacotado: $caso"
+    QUELVAR_LANCADOR="$tmp/$caso" QUELVAR_COR_SAIR="$cor_sair" \
+        "$build/kit_teste" --gtest_filter='PacoteDesempacotado.*' --gtest_brief=1 ||
+        falha "o lançador desempacotado ($caso) não abriu e fechou o jogo"
+done
+[ "$falhas" -eq 0 ] || exit 1
+echo "pacote ok: $(basename "$deb")"
