@@ -82,8 +82,12 @@ inicia_pulseaudio() {
     export QUELVAR_MONITOR=cap.monitor
 }
 
-# Em segundo plano, para um sinal interromper a espera na hora.
+# Em segundo plano, para um sinal interromper a espera na hora. Os
+# temporários dos testes ficam dentro da nossa pasta, que some na saída
+# mesmo quando um teste é interrompido no meio.
 roda_testes() {
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
     ctest --test-dir "$RAIZ/build" --output-on-failure </dev/null &
     PID_CTEST=$!
     local status=0

@@ -219,6 +219,17 @@ bool X11Teste::EsperaSumir(Window janela, double prazo_s)
     return false;
 }
 
+bool X11Teste::EsperaSumirTitulo(const std::string& titulo, double prazo_s, pid_t pid)
+{
+    auto fim = Prazo(prazo_s);
+    do {
+        if (ProcuraJanelas(titulo, pid).empty())
+            return true;
+        Dorme(INTERVALO);
+    } while (Relogio::now() < fim);
+    return false;
+}
+
 std::optional<Cor> X11Teste::LePixel(Window janela, int x, int y)
 {
     VigiaErros vigia(display);

@@ -44,6 +44,8 @@ public:
     Janela EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, Janela exceto = NENHUMA_JANELA);
     // A janela deixou de existir (ou de estar visível) dentro do prazo?
     bool EsperaSumir(Janela janela, double prazo_s);
+    // Nenhuma janela com o título (e o pid, se dado) dentro do prazo?
+    bool EsperaSumirTitulo(const std::string& titulo, double prazo_s, pid_t pid = 0);
     bool Visivel(Janela janela);
     std::string Titulo(Janela janela);
     pid_t PidDa(Janela janela);

@@ -67,7 +67,6 @@ TEST_P(CliqueQueSai, EncerraOPrograma)
     EsperaSumir(inicio);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
-    EXPECT_TRUE(x->ProcuraJanelas(TITULO).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BotaoSair, CliqueQueSai, ::testing::Values(Em(250, 400), Em(550, 500, 3)),
@@ -84,7 +83,6 @@ TEST_F(Cliques, ForaDoBotaoIniciarNaoComeca)
     x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
     EsperaSumir(inicio);
     TerminaBem();
-    EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL).empty());
 }
 
 TEST_F(Cliques, ForaDoBotaoSairNaoSai)

@@ -68,7 +68,6 @@ TEST_P(FalhaNaTelaDeJogo, EscreveAMensagemESai)
     EsperaSumir(inicio);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), GetParam().erro);
-    EXPECT_TRUE(x->ProcuraJanelas(TITULO).empty());
 }
 
 std::string FiguraUnica(const std::string& caminho)

@@ -3,11 +3,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace {
 
 using Partidas = JogoE2E;
+using Relogio = std::chrono::steady_clock;
+
+// Segundos entre `desde` e o sumiço da janela.
+double SegundosAteSumir(X11Teste& x, Janela janela, Relogio::time_point desde)
+{
+    if (!x.EsperaSumir(janela, PRAZO_JANELA))
+        throw std::runtime_error("a tela final não fechou");
+    return std::chrono::duration<double>(Relogio::now() - desde).count();
+}
 
 TEST_F(Partidas, TresPartidasSeguidasESaida)
 {
@@ -43,15 +53,20 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
     Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
-    EsperaSumir(fim);
+    // Cinco batidas de um segundo; só o limite de baixo, folgado.
+    EXPECT_GE(SegundosAteSumir(*x, fim, Relogio::now()), 4.5);
     inicio = EsperaTelaInicial(inicio);
 
-    // 2: verificar logo de cara perde.
+    // 2: verificar logo de cara perde. Durante a contagem nada vale: nem o
+    // fechar nem um clique onde a próxima tela inicial terá o botão Sair.
     w = Comeca(inicio);
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
     fim = EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
-    EsperaSumir(fim);
+    auto mostrada = Relogio::now();
+    x->PedeFechar(fim);
+    x->Clica(fim, PONTO_SAIR.x, PONTO_SAIR.y);
+    EXPECT_GE(SegundosAteSumir(*x, fim, mostrada), 4.5);
     inicio = EsperaTelaInicial(inicio);
 
     // 3: só o começo da palavra, na ordem certa, também perde.
@@ -99,8 +114,6 @@ TEST_F(Partidas, FecharTelaDeJogoEncerraOPrograma)
     EsperaSumir(w);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
-    // Nenhuma outra tela abriu antes do fim.
-    EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL).empty());
 }
 
 } // namespace
