@@ -280,17 +280,18 @@ bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, d
     return false;
 }
 
-void X11Teste::MovePonteiro(Window janela, int x, int y)
+bool X11Teste::MovePonteiro(Window janela, int x, int y)
 {
     int rx = x, ry = y;
     Window filha;
     {
         VigiaErros vigia(display);
         if (!XTranslateCoordinates(display, janela, raiz, x, y, &rx, &ry, &filha) || vigia.Falhou())
-            throw std::runtime_error("janela sumiu antes do movimento do mouse");
+            return false;
     }
     XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
     XSync(display, False);
+    return true;
 }
 
 void X11Teste::Pressiona(int botao)
@@ -309,8 +310,9 @@ void X11Teste::Clica(Window janela, int x, int y, int botao)
 {
     // Passa antes por um pixel vizinho: se o ponteiro já estiver no alvo,
     // a janela recebe mesmo assim um movimento até o ponto do clique.
-    MovePonteiro(janela, x > 0 ? x - 1 : x + 1, y);
-    MovePonteiro(janela, x, y);
+    if (!MovePonteiro(janela, x > 0 ? x - 1 : x + 1, y) || !MovePonteiro(janela, x, y))
+        throw std::runtime_error("a janela sumiu antes do clique em (" + std::to_string(x) + ", "
+                                 + std::to_string(y) + ")");
     Pressiona(botao);
     Solta(botao);
 }

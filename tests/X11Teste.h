@@ -58,10 +58,12 @@ public:
     bool EsperaCor(Janela janela, int x, int y, Cor cor, int tolerancia, double prazo_s);
 
     // Eventos reais de mouse (XTest), em coordenadas da janela.
-    void MovePonteiro(Janela janela, int x, int y);
+    // false quando a janela não existe mais (nada é movido).
+    bool MovePonteiro(Janela janela, int x, int y);
     void Pressiona(int botao);
     void Solta(int botao);
     // Move até (x, y) e aperta e solta o botão (1 esquerdo, 2 meio, 3 direito).
+    // Lança std::runtime_error se a janela não existe mais.
     void Clica(Janela janela, int x, int y, int botao = 1);
     // O que o botão de fechar de um gerenciador de janelas mandaria.
     void PedeFechar(Janela janela);

@@ -4,6 +4,7 @@
 #include "e2e_comum.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -26,10 +27,14 @@ std::string Nome(const Soltura& s)
 // a janela receber um movimento até o ponto, mesmo se o ponteiro já estava lá.
 void Solta(X11Teste& x, Janela w, const Soltura& s)
 {
-    x.MovePonteiro(w, s.aperta.x > 0 ? s.aperta.x - 1 : s.aperta.x + 1, s.aperta.y);
-    x.MovePonteiro(w, s.aperta.x, s.aperta.y);
+    auto move = [&](int px, int py) {
+        if (!x.MovePonteiro(w, px, py))
+            throw std::runtime_error("a janela sumiu no meio do clique");
+    };
+    move(s.aperta.x > 0 ? s.aperta.x - 1 : s.aperta.x + 1, s.aperta.y);
+    move(s.aperta.x, s.aperta.y);
     x.Pressiona(s.botao);
-    x.MovePonteiro(w, s.solta.x, s.solta.y);
+    move(s.solta.x, s.solta.y);
     x.Solta(s.botao);
 }
 

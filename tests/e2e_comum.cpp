@@ -121,10 +121,12 @@ void JogoE2E::EsperaSumir(Janela janela)
 void JogoE2E::Fecha(Janela janela)
 {
     x->PedeFechar(janela);
-    // O pedido só é visto depois do próximo evento do mouse.
+    // O pedido só é visto depois do próximo evento do mouse. Dois movimentos,
+    // caso o ponteiro já esteja no primeiro ponto; a janela pode fechar logo
+    // depois do primeiro.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    x->MovePonteiro(janela, 20, 20);
-    x->MovePonteiro(janela, 21, 21);
+    if (x->MovePonteiro(janela, 20, 20))
+        x->MovePonteiro(janela, 21, 21);
     EsperaSumir(janela);
 }
 

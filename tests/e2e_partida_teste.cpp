@@ -93,8 +93,8 @@ TEST_F(Partidas, FecharTelaInicialSoValeDepoisDeUmEventoDoMouse)
     x->PedeFechar(inicio);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(x->Visivel(inicio)) << "fechou sem esperar o mouse";
-    x->MovePonteiro(inicio, 30, 30);
-    x->MovePonteiro(inicio, 31, 30);
+    if (x->MovePonteiro(inicio, 30, 30))
+        x->MovePonteiro(inicio, 31, 30);
     EsperaSumir(inicio);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
@@ -109,8 +109,8 @@ TEST_F(Partidas, FecharTelaDeJogoEncerraOPrograma)
     x->PedeFechar(w);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(x->Visivel(w)) << "fechou sem esperar o mouse";
-    x->MovePonteiro(w, 30, 30);
-    x->MovePonteiro(w, 31, 30);
+    if (x->MovePonteiro(w, 30, 30))
+        x->MovePonteiro(w, 31, 30);
     EsperaSumir(w);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
