@@ -8,6 +8,8 @@ PACOTES=(
     liballegro5-dev liballegro-image5-dev liballegro-audio5-dev liballegro-acodec5-dev
     xvfb x11-utils libgl1-mesa-dri libx11-dev libxtst-dev
     pulseaudio pulseaudio-utils
+    # testes do pacote .deb e do montador de pacotes
+    dpkg-dev desktop-file-utils man-db file python3-pil
 )
 
 # Mensagem para o stderr, com o nome do script na frente.
