@@ -17,6 +17,12 @@ struct Soltura {
     int botao;
 };
 
+void PrintTo(const Soltura& s, std::ostream* saida)
+{
+    *saida << "aperta (" << s.aperta.x << ", " << s.aperta.y << "), solta (" << s.solta.x << ", " << s.solta.y
+           << "), botão " << s.botao;
+}
+
 std::string Nome(const Soltura& s)
 {
     return "solta_" + std::to_string(s.solta.x) + "_" + std::to_string(s.solta.y) + "_botao"

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ constexpr double PRAZO_FIM = 20.0;
 struct Ponto {
     int x, y;
 };
+inline void PrintTo(const Ponto& p, std::ostream* saida)
+{
+    *saida << "(" << p.x << ", " << p.y << ")";
+}
 constexpr Ponto PONTO_INICIAR{400, 330};
 constexpr Ponto PONTO_SAIR{400, 450};
 constexpr Ponto PONTO_VERIFICAR{400, 445};

@@ -16,6 +16,11 @@ struct Estrago {
     std::string erro;                                            // stderr exato
 };
 
+void PrintTo(const Estrago& e, std::ostream* saida)
+{
+    *saida << e.nome;
+}
+
 void Aplica(ProcessoJogo& jogo, const Estrago& e)
 {
     for (const auto& arquivo : e.remover)
@@ -97,6 +102,11 @@ struct FalhaQueSegue {
     bool pecas_apagadas; // a peça tomada vira o fundo de peça?
     std::string erro;
 };
+
+void PrintTo(const FalhaQueSegue& f, std::ostream* saida)
+{
+    *saida << f.nome;
+}
 
 class FalhaQueNaoPara : public JogoE2E, public ::testing::WithParamInterface<FalhaQueSegue> {};
 
