@@ -6,7 +6,7 @@ RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=.ci/comum.sh
 source "$RAIZ/.ci/comum.sh"
 
-instala_dependencias
+instala_dependencias "${PACOTES_JOGO[@]}"
 compila
 # O jogo lê figuras, sons e catálogos da pasta em que roda.
 cd "$RAIZ/jogo"

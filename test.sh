@@ -82,13 +82,9 @@ inicia_pulseaudio() {
     export QUELVAR_MONITOR=cap.monitor
 }
 
-# Em segundo plano, para um sinal interromper a espera na hora. Os
-# temporários dos testes ficam dentro da nossa pasta, que some na saída
-# mesmo quando um teste é interrompido no meio.
-roda_testes() {
-    export TMPDIR="$PASTA_TEMP/tmp"
-    mkdir "$TMPDIR"
-    ctest --test-dir "$RAIZ/build" --output-on-failure </dev/null &
+# Em segundo plano, para um sinal interromper a espera na hora.
+em_segundo_plano() {
+    "$@" </dev/null &
     PID_CTEST=$!
     local status=0
     wait "$PID_CTEST" || status=$?
@@ -96,20 +92,70 @@ roda_testes() {
     return "$status"
 }
 
-# Pontos de extensão, ainda vazios.
-# Compilação com AddressSanitizer e UBSan em build-asan/ e seus testes.
-testes_sanitizados() { :; }
-# Rodada curta e limitada dos alvos de fuzz.
-fuzz_limitado() { :; }
-# Instalação e teste do pacote gerado.
-testa_pacote() { :; }
+# Os temporários dos testes ficam dentro da nossa pasta, que some na saída
+# mesmo quando um teste é interrompido no meio.
+roda_testes() {
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
+    em_segundo_plano ctest --test-dir "$RAIZ/build" --output-on-failure
+}
+
+# CTest em build-asan/. O driver do Mesa é pré-carregado só para o
+# LeakSanitizer dar nome aos quadros dele: sem isso as supressões de
+# tests/lsan.supp não casam, porque o driver já foi descarregado quando o
+# relatório sai.
+ctest_sanitizado() {
+    local driver
+    driver=$(find /usr/lib -name swrast_dri.so -print -quit 2>/dev/null || true)
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$RAIZ/tests/lsan.supp:print_suppressions=0" \
+    LD_PRELOAD="$driver" \
+        em_segundo_plano ctest --test-dir "$RAIZ/build-asan" --output-on-failure "$@"
+}
+
+# A mesma base com AddressSanitizer e UBSan, em build-asan/: testes de
+# unidade, de desenho, do conteúdo ruim e três partidas inteiras. Qualquer
+# relatório derruba o teste (o processo sai com erro e escreve no stderr).
+testes_sanitizados() {
+    cmake -S "$RAIZ" -B "$RAIZ/build-asan" -DQUELVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    cmake --build "$RAIZ/build-asan" -j2
+    ctest_sanitizado -L 'unidade|desenho|conteudo'
+    ctest_sanitizado -R 'TresPartidasSeguidasESaida'
+}
+
+# O libFuzzer precisa do runtime do clang da mesma versão; em algumas
+# versões ele vem num pacote à parte.
+instala_runtime_do_fuzzer() {
+    local teste="$PASTA_TEMP/fuzz_vazio"
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' >"$teste.cpp"
+    clang++ -fsanitize=fuzzer "$teste.cpp" -o "$teste" 2>/dev/null && return 0
+    local versao
+    versao=$(clang++ -dumpversion | cut -d. -f1)
+    instala_dependencias "libclang-rt-$versao-dev"
+}
+
+# Um minuto de fuzz nos catálogos e na lista, partindo dos casos guardados
+# em tests/fuzz/corpus (que rodam primeiro, como regressão). Um caso que
+# derrubar o alvo fica em $PASTA_TEMP e deve ser copiado para o corpus.
+fuzz_limitado() {
+    instala_runtime_do_fuzzer
+    CXX=clang++ cmake -S "$RAIZ" -B "$RAIZ/build-fuzz" -DQUELVAR_FUZZ=ON
+    cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo -j2
+    local corpus="$PASTA_TEMP/corpus"
+    mkdir -p "$corpus"
+    cp "$RAIZ"/tests/fuzz/corpus/* "$corpus/"
+    echo "fuzz: 60 s em catálogos e listas"
+    em_segundo_plano "$RAIZ/build-fuzz/tests/fuzz/fuzz_catalogo" -max_total_time=60 \
+        -artifact_prefix="$PASTA_TEMP/" "$corpus"
+}
 
 main() {
     trap limpa EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
     trap 'exit 129' HUP
-    instala_dependencias
+    instala_dependencias "${PACOTES_JOGO[@]}" "${PACOTES_TESTE[@]}"
     compila
     PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/quelvar_teste.XXXXXX")
     inicia_xvfb
@@ -117,7 +163,6 @@ main() {
     roda_testes
     testes_sanitizados
     fuzz_limitado
-    testa_pacote
 }
 
 main "$@"

@@ -2,14 +2,18 @@
 # Funções comuns de test.sh e play.sh: dependências do sistema e compilação.
 # Este arquivo é lido com `source`; quem lê define RAIZ (a raiz do repositório).
 
-# Pacotes Debian/Ubuntu para compilar, jogar e testar.
-PACOTES=(
+# Pacotes Debian/Ubuntu para compilar e jogar (os testes compilam junto).
+PACOTES_JOGO=(
     build-essential cmake pkg-config libgtest-dev
     liballegro5-dev liballegro-image5-dev liballegro-audio5-dev liballegro-acodec5-dev
-    xvfb x11-utils libgl1-mesa-dri libx11-dev libxtst-dev
+    libx11-dev libxtst-dev
+)
+# Só para testar: servidores X e de som, pacote .deb, kit do professor, fuzz.
+PACOTES_TESTE=(
+    xvfb x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
-    # testes do pacote .deb e do montador de pacotes
     dpkg-dev desktop-file-utils man-db file python3-pil
+    clang
 )
 
 # Mensagem para o stderr, com o nome do script na frente.
@@ -33,11 +37,12 @@ como_root() {
     fi
 }
 
-# Instala só o que falta; o apt-get update só acontece quando há o que instalar.
+# Instala só o que falta dos pacotes dados; o apt-get update só acontece
+# quando há o que instalar.
 instala_dependencias() {
     local faltam=()
     local p
-    for p in "${PACOTES[@]}"; do
+    for p in "$@"; do
         pacote_instalado "$p" || faltam+=("$p")
     done
     [ "${#faltam[@]}" -eq 0 ] && return 0
