@@ -91,8 +91,10 @@ void InterfaceFinal::Cria(bool ganhou)
     if (janela != nullptr && imagem != nullptr)
         MostraImagem(imagem, 0, 0);
     // Mostrada, a figura não serve mais.
-    al_destroy_bitmap(imagem);
-    imagem = nullptr;
+    if (imagem != nullptr) {
+        al_destroy_bitmap(imagem);
+        imagem = nullptr;
+    }
 
     Espera();
     LiberaTempo();
