@@ -2,6 +2,7 @@
 #include "InterfaceInicio.h"
 
 #include "Audio.h"
+#include "Eventos.h"
 #include "Geometria.h"
 #include "InterfaceIntermediaria.h"
 #include "Tela.h"
@@ -59,27 +60,13 @@ bool InterfaceInicio::Cria()
             imagens[i].reset();
         }
 
-        Fila fila_eventos_display(al_create_event_queue());
-        Fila fila_eventos_mouse(al_create_event_queue());
-        if (!fila_eventos_display)
-            return falha("Falha ao criar fila de eventos do display.\n");
-        if (!fila_eventos_mouse)
-            return falha("Falha ao criar fila de eventos do mouse.\n");
-        if (!al_install_mouse())
-            return falha("Falha ao inicializar o mouse.\n");
-        if (!al_set_system_mouse_cursor(tela_inicial, ALLEGRO_SYSTEM_MOUSE_CURSOR_DEFAULT))
-            return falha("Falha ao atribuir ponteiro do mouse.\n");
-        al_register_event_source(fila_eventos_display.get(), al_get_display_event_source(tela_inicial));
-        al_register_event_source(fila_eventos_mouse.get(), al_get_mouse_event_source());
+        Fila fila_eventos_display;
+        Fila fila_eventos_mouse;
+        if (const char* erro = PreparaFilas(tela_inicial, fila_eventos_display, fila_eventos_mouse))
+            return falha(erro);
 
-        // Cada volta olha a fila da janela por um instante e depois espera,
-        // sem prazo, o próximo evento do mouse.
         while (true) {
-            ALLEGRO_TIMEOUT timeout;
-            ALLEGRO_EVENT evento;
-            al_init_timeout(&timeout, 0.005);
-            int tem_eventos = al_wait_for_event_until(fila_eventos_display.get(), &evento, &timeout);
-            if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+            if (PediuParaFechar(fila_eventos_display.get(), 0.005)) {
                 SomClique();
                 continua_jogo = false;
                 break;

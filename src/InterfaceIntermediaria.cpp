@@ -3,6 +3,7 @@
 
 #include "Audio.h"
 #include "Catalogo.h"
+#include "Eventos.h"
 #include "Geometria.h"
 #include "InterfaceFinal.h"
 #include "Lista.h"
@@ -66,18 +67,10 @@ bool InterfaceIntermediaria::Cria()
     Palavra Word;
     Word.DesenhaEspaco(palavra_sorteada);
 
-    Fila fila_eventos_display(al_create_event_queue());
-    Fila fila_eventos_mouse(al_create_event_queue());
-    if (!fila_eventos_display)
-        return falha("Falha ao criar fila de eventos do display.\n");
-    if (!fila_eventos_mouse)
-        return falha("Falha ao criar fila de eventos do mouse.\n");
-    if (!al_install_mouse())
-        return falha("Falha ao inicializar o mouse.\n");
-    if (!al_set_system_mouse_cursor(tela_inter, ALLEGRO_SYSTEM_MOUSE_CURSOR_DEFAULT))
-        return falha("Falha ao atribuir ponteiro do mouse.\n");
-    al_register_event_source(fila_eventos_display.get(), al_get_display_event_source(tela_inter));
-    al_register_event_source(fila_eventos_mouse.get(), al_get_mouse_event_source());
+    Fila fila_eventos_display;
+    Fila fila_eventos_mouse;
+    if (const char* erro = PreparaFilas(tela_inter, fila_eventos_display, fila_eventos_mouse))
+        return falha(erro);
 
     InterfaceFinal Final;
     int nro = 0;
@@ -87,12 +80,8 @@ bool InterfaceIntermediaria::Cria()
     bool fechou = false;
 
     while (true) {
-        ALLEGRO_TIMEOUT timeout;
-        ALLEGRO_EVENT evento;
-        al_init_timeout(&timeout, 0.001);
-        int tem_eventos = al_wait_for_event_until(fila_eventos_display.get(), &evento, &timeout);
         // Fechar a janela encerra o jogo, como na tela inicial.
-        if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        if (PediuParaFechar(fila_eventos_display.get(), 0.001)) {
             SomClique();
             fechou = true;
             break;
