@@ -1,0 +1,437 @@
+// Capturas de tela do jogo de verdade, com o conteúdo de jogo/, para o README:
+// tela inicial, partida em andamento, fim feliz (vitória) e fim triste (derrota).
+// Uso: capturas PROGRAMA PASTA_DO_JOGO PASTA_DE_SAIDA   (precisa de $DISPLAY)
+#include "ProcessoJogo.h"
+#include "X11Teste.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string TITULO = "Quelvar - QX 2015";
+const std::string TITULO_FINAL = "Quelvar- QX 2015";
+
+// A palavra das duas partidas; a figura vem do catálogo do próprio pacote.
+const std::string PALAVRA = "GATO";
+// Erro de ortografia plausível para a partida perdida (mesmas peças).
+const std::string PALAVRA_ERRADA = "GOTA";
+// Quantas letras já estão na palavra na captura da partida em andamento.
+constexpr int LETRAS_NA_CAPTURA = 2;
+
+constexpr double PRAZO_JANELA = 20.0;
+constexpr double PRAZO_DESENHO = 10.0;
+// A tela final fica 5 s; a inicial seguinte chega depois disso.
+constexpr double PRAZO_FIM = 20.0;
+// Diferença média por canal aceita entre a janela e a figura do pacote. A
+// janela mostra a figura decodificada pela mesma biblioteca (diferença 0);
+// um quadro lido no meio da troca passa de 3, e as letras mais parecidas
+// do pacote (H e N) diferem 6,7.
+constexpr double DIFERENCA_MAXIMA = 1.0;
+
+// Figura do pacote decodificada na memória.
+struct Figura {
+    std::string nome;
+    int largura = 0;
+    int altura = 0;
+    std::vector<Cor> pixels;
+};
+
+struct Ponto {
+    int x, y;
+};
+
+Ponto PontoDaPeca(int i)
+{
+    return {15 + 78 * i, 500};
+}
+
+Ponto PontoDoEspaco(int tamanho, int k)
+{
+    return {405 - 39 * tamanho + 78 * k, 310};
+}
+
+[[noreturn]] void Falha(const std::string& mensagem)
+{
+    throw std::runtime_error(mensagem);
+}
+
+std::vector<std::string> LeCatalogo(const fs::path& arquivo)
+{
+    std::ifstream entrada(arquivo);
+    if (!entrada)
+        Falha("não abre " + arquivo.string());
+    std::vector<std::string> entradas;
+    std::string item;
+    while (entrada >> item)
+        entradas.push_back(item);
+    return entradas;
+}
+
+Figura CarregaFigura(const fs::path& pasta, const std::string& relativo)
+{
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap((pasta / relativo).c_str());
+    if (bitmap == nullptr)
+        Falha("não carrega " + (pasta / relativo).string());
+    Figura f;
+    f.nome = relativo;
+    f.largura = al_get_bitmap_width(bitmap);
+    f.altura = al_get_bitmap_height(bitmap);
+    f.pixels.reserve(static_cast<size_t>(f.largura) * f.altura);
+    al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY);
+    for (int y = 0; y < f.altura; ++y) {
+        for (int x = 0; x < f.largura; ++x) {
+            unsigned char r, g, b;
+            al_unmap_rgb(al_get_pixel(bitmap, x, y), &r, &g, &b);
+            f.pixels.push_back(Rgb(r, g, b));
+        }
+    }
+    al_unlock_bitmap(bitmap);
+    al_destroy_bitmap(bitmap);
+    return f;
+}
+
+// Diferença média por canal entre a figura e a janela a partir de p.
+double Diferenca(const ImagemJanela& janela, Ponto p, const Figura& f)
+{
+    if (p.x < 0 || p.y < 0 || p.x + f.largura > janela.largura || p.y + f.altura > janela.altura)
+        return std::numeric_limits<double>::infinity();
+    long long soma = 0;
+    for (int y = 0; y < f.altura; ++y) {
+        for (int x = 0; x < f.largura; ++x) {
+            Cor a = janela.Pixel(p.x + x, p.y + y);
+            Cor b = f.pixels[static_cast<size_t>(y) * f.largura + x];
+            for (int deslocamento : {0, 8, 16})
+                soma += std::abs(static_cast<int>((a >> deslocamento) & 0xff) - static_cast<int>((b >> deslocamento) & 0xff));
+        }
+    }
+    return static_cast<double>(soma) / (3.0 * f.largura * f.altura);
+}
+
+void GravaPng(const ImagemJanela& imagem, const fs::path& arquivo)
+{
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(imagem.largura, imagem.altura);
+    if (bitmap == nullptr)
+        Falha("sem memória para a imagem de " + arquivo.string());
+    ALLEGRO_BITMAP* alvo_anterior = al_get_target_bitmap();
+    al_set_target_bitmap(bitmap);
+    al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY);
+    for (int y = 0; y < imagem.altura; ++y) {
+        for (int x = 0; x < imagem.largura; ++x) {
+            Cor c = imagem.Pixel(x, y);
+            al_put_pixel(x, y, al_map_rgb((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff));
+        }
+    }
+    al_unlock_bitmap(bitmap);
+    al_set_target_bitmap(alvo_anterior);
+    bool gravou = al_save_bitmap(arquivo.c_str(), bitmap);
+    al_destroy_bitmap(bitmap);
+    if (!gravou)
+        Falha("não grava " + arquivo.string());
+    std::cout << "gravada " << arquivo.string() << "\n";
+}
+
+void Dorme(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class Capturas {
+public:
+    Capturas(const fs::path& programa, const fs::path& pasta_, const fs::path& saida_);
+    void Roda();
+
+private:
+    Janela EsperaJanela(const std::string& titulo, Janela exceto);
+    // Espera as figuras aparecerem nas posições (o jogo desenha aos poucos)
+    // e devolve a imagem da janela nesse momento.
+    ImagemJanela EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const Figura*>>& figuras,
+                               const std::string& oque);
+    // Tela inicial nova (diferente de `anterior`) desenhada e ouvindo; a
+    // imagem conferida vai para `imagem`, se dada.
+    Janela EsperaTelaInicial(Janela anterior, ImagemJanela* imagem = nullptr);
+    // Clica em Iniciar e espera a tela de jogo desenhada e ouvindo.
+    Janela ComecaPartida(Janela inicio);
+    // Letra de cada peça: a figura de letra mais parecida com a peça.
+    std::array<char, 10> EsperaPecas(Janela janela);
+    // Clica nas peças que escrevem `palavra`, da letra `de` até antes de `ate`.
+    void Escreve(Janela jogo, const std::string& palavra, const std::array<char, 10>& pecas,
+                 std::array<bool, 10>& usadas, size_t de, size_t ate);
+    Janela Verifica(Janela jogo, const Figura& esperada, const Figura& outra, const std::string& arquivo);
+
+    fs::path pasta;
+    fs::path saida;
+    X11Teste x;
+    ProcessoJogo jogo;
+    std::map<std::string, Figura> figuras;
+    std::array<Figura, 26> letras;
+    std::string figura_da_palavra;
+
+    const Figura& F(const std::string& nome) { return figuras.at(nome); }
+};
+
+Capturas::Capturas(const fs::path& programa, const fs::path& pasta_, const fs::path& saida_)
+    : pasta(pasta_), saida(saida_), jogo(programa, pasta_)
+{
+    // A figura da palavra é a da mesma entrada no catálogo do pacote.
+    std::vector<std::string> palavras = LeCatalogo(pasta / "palavras.txt");
+    std::vector<std::string> imagens = LeCatalogo(pasta / "path_img.txt");
+    auto achada = std::find(palavras.begin(), palavras.end(), PALAVRA);
+    if (achada == palavras.end() || static_cast<size_t>(achada - palavras.begin()) >= imagens.size())
+        Falha(PALAVRA + " não está no catálogo de " + pasta.string());
+    figura_da_palavra = imagens[static_cast<size_t>(achada - palavras.begin())];
+
+    std::vector<std::string> alfabeto = LeCatalogo(pasta / "path_alfabeto.txt");
+    if (alfabeto.size() < 26)
+        Falha("path_alfabeto.txt tem menos de 26 letras");
+    for (size_t i = 0; i < 26; ++i)
+        letras[i] = CarregaFigura(pasta, alfabeto[i]);
+    for (const std::string& nome : {
+             std::string("Imagens/Tela_Inicial/titulo.jpg"),
+             std::string("Imagens/Tela_Inicial/botao_iniciar.jpg"),
+             std::string("Imagens/Tela_Inicial/bota_sair.jpg"),
+             std::string("Imagens/Tela_Intermediaria/botao_verificar.jpg"),
+             std::string("Imagens/Tela_Intermediaria/fundo_letra.jpg"),
+             std::string("Imagens/Tela_Intermediaria/fundo_palavra.jpg"),
+             std::string("Imagens/Tela_Final_Feliz/sorriso.jpg"),
+             std::string("Imagens/Tela_Final_Triste/triste.jpg"),
+             figura_da_palavra,
+         })
+        figuras[nome] = CarregaFigura(pasta, nome);
+
+    // Toda partida sorteia a mesma palavra: a vitória não depende da sorte.
+    std::string catalogo_palavras, catalogo_imagens;
+    for (int k = 0; k < 28; ++k) {
+        catalogo_palavras += PALAVRA + "\n";
+        catalogo_imagens += figura_da_palavra + "\n";
+    }
+    jogo.Escreve("palavras.txt", catalogo_palavras);
+    jogo.Escreve("path_img.txt", catalogo_imagens);
+}
+
+Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
+{
+    Janela w = x.EsperaJanela(titulo, PRAZO_JANELA, jogo.Pid(), exceto);
+    if (w == NENHUMA_JANELA)
+        Falha("a janela \"" + titulo + "\" não abriu; stderr: " + SemRuidoDeBibliotecas(jogo.ErroAteAgora()));
+    return w;
+}
+
+ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const Figura*>>& lista,
+                                     const std::string& oque)
+{
+    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_DESENHO);
+    std::string pior;
+    while (true) {
+        std::optional<ImagemJanela> imagem = x.LeImagem(janela);
+        if (!imagem)
+            Falha(oque + ": a janela sumiu");
+        pior.clear();
+        for (const auto& [p, f] : lista) {
+            double d = Diferenca(*imagem, p, *f);
+            if (d > DIFERENCA_MAXIMA)
+                pior = f->nome + " em (" + std::to_string(p.x) + ", " + std::to_string(p.y)
+                       + ") difere " + std::to_string(d);
+        }
+        if (pior.empty())
+            return *imagem;
+        if (std::chrono::steady_clock::now() > fim)
+            Falha(oque + ": " + pior);
+        Dorme(50);
+    }
+}
+
+Janela Capturas::EsperaTelaInicial(Janela anterior, ImagemJanela* imagem)
+{
+    Janela w = EsperaJanela(TITULO, anterior);
+    // O botão Sair é o último desenho da tela.
+    ImagemJanela conferida = EsperaFiguras(w, {{{100, 20}, &F("Imagens/Tela_Inicial/titulo.jpg")},
+                      {{250, 280}, &F("Imagens/Tela_Inicial/botao_iniciar.jpg")},
+                      {{250, 400}, &F("Imagens/Tela_Inicial/bota_sair.jpg")}},
+                  "tela inicial");
+    if (imagem != nullptr)
+        *imagem = conferida;
+    // A tela só ouve o mouse depois de criar as filas, logo após o desenho.
+    Dorme(300);
+    return w;
+}
+
+Janela Capturas::ComecaPartida(Janela inicio)
+{
+    x.Clica(inicio, 400, 330);
+    if (!x.EsperaSumir(inicio, PRAZO_JANELA))
+        Falha("a tela inicial não fechou depois do Iniciar");
+    Janela w = EsperaJanela(TITULO, inicio);
+    // A área da palavra é o último desenho da tela de jogo.
+    EsperaFiguras(w, {{{255, 50}, &F(figura_da_palavra)},
+                      {{300, 420}, &F("Imagens/Tela_Intermediaria/botao_verificar.jpg")},
+                      {{100, 300}, &F("Imagens/Tela_Intermediaria/fundo_palavra.jpg")}},
+                  "tela de jogo");
+    Dorme(300);
+    return w;
+}
+
+std::array<char, 10> Capturas::EsperaPecas(Janela janela)
+{
+    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_DESENHO);
+    while (true) {
+        std::optional<ImagemJanela> imagem = x.LeImagem(janela);
+        if (!imagem)
+            Falha("a tela de jogo sumiu");
+        std::array<char, 10> pecas{};
+        std::string problema;
+        for (int i = 0; i < 10 && problema.empty(); ++i) {
+            double menor = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < 26; ++k) {
+                double d = Diferenca(*imagem, PontoDaPeca(i), letras[static_cast<size_t>(k)]);
+                if (d < menor) {
+                    menor = d;
+                    pecas[static_cast<size_t>(i)] = static_cast<char>('A' + k);
+                }
+            }
+            if (menor > DIFERENCA_MAXIMA)
+                problema = "a peça " + std::to_string(i) + " não se parece com letra nenhuma (diferença "
+                           + std::to_string(menor) + ")";
+        }
+        if (problema.empty()) {
+            std::cout << "peças: " << std::string(pecas.begin(), pecas.end()) << "\n";
+            return pecas;
+        }
+        if (std::chrono::steady_clock::now() > fim)
+            Falha(problema);
+        Dorme(50);
+    }
+}
+
+void Capturas::Escreve(Janela jogo_janela, const std::string& palavra, const std::array<char, 10>& pecas,
+                       std::array<bool, 10>& usadas, size_t de, size_t ate)
+{
+    // Os espaços são os da palavra sorteada, mesmo quando se escreve outra.
+    int tamanho = static_cast<int>(PALAVRA.size());
+    for (size_t k = de; k < ate; ++k) {
+        char letra = palavra[k];
+        int i = 0;
+        while (i < 10 && (usadas[static_cast<size_t>(i)] || pecas[static_cast<size_t>(i)] != letra))
+            ++i;
+        if (i == 10)
+            Falha(std::string("nenhuma peça livre com a letra ") + letra);
+        usadas[static_cast<size_t>(i)] = true;
+        Ponto p = PontoDaPeca(i);
+        x.Clica(jogo_janela, p.x + 34, p.y + 34);
+        // A letra vai para o espaço k e a peça fica vazia.
+        EsperaFiguras(jogo_janela,
+                      {{PontoDoEspaco(tamanho, static_cast<int>(k)), &letras[static_cast<size_t>(letra - 'A')]},
+                       {p, &F("Imagens/Tela_Intermediaria/fundo_letra.jpg")}},
+                      std::string("letra ") + letra);
+    }
+}
+
+Janela Capturas::Verifica(Janela jogo_janela, const Figura& esperada, const Figura& outra, const std::string& arquivo)
+{
+    x.Clica(jogo_janela, 400, 445);
+    if (!x.EsperaSumir(jogo_janela, PRAZO_JANELA))
+        Falha("a tela de jogo não fechou depois do Verificar");
+    Janela fim = EsperaJanela(TITULO_FINAL, NENHUMA_JANELA);
+    ImagemJanela imagem = EsperaFiguras(fim, {{{0, 0}, &esperada}}, "tela final");
+    // A tela final dura 5 s e fica sempre igual: a leitura ainda é dela.
+    if (Diferenca(imagem, {0, 0}, outra) <= DIFERENCA_MAXIMA)
+        Falha("as duas figuras finais são iguais");
+    GravaPng(imagem, saida / arquivo);
+    return fim;
+}
+
+void Capturas::Roda()
+{
+    jogo.Inicia();
+
+    // 1. Tela inicial.
+    ImagemJanela imagem;
+    Janela inicio = EsperaTelaInicial(NENHUMA_JANELA, &imagem);
+    GravaPng(imagem, saida / "tela-inicial.png");
+
+    // 2. Partida ganha, com a captura no meio do caminho.
+    Janela partida = ComecaPartida(inicio);
+    std::array<char, 10> pecas = EsperaPecas(partida);
+    std::array<bool, 10> usadas{};
+    Escreve(partida, PALAVRA, pecas, usadas, 0, LETRAS_NA_CAPTURA);
+    // A captura só sai com a tela inteira conferida: figura, botão, letras
+    // na palavra, peças apagadas e peças ainda livres.
+    std::vector<std::pair<Ponto, const Figura*>> esperadas = {
+        {{255, 50}, &F(figura_da_palavra)},
+        {{300, 420}, &F("Imagens/Tela_Intermediaria/botao_verificar.jpg")},
+    };
+    for (int k = 0; k < LETRAS_NA_CAPTURA; ++k)
+        esperadas.push_back({PontoDoEspaco(static_cast<int>(PALAVRA.size()), k),
+                             &letras[static_cast<size_t>(PALAVRA[static_cast<size_t>(k)] - 'A')]});
+    for (int i = 0; i < 10; ++i) {
+        size_t u = static_cast<size_t>(i);
+        esperadas.push_back({PontoDaPeca(i), usadas[u] ? &F("Imagens/Tela_Intermediaria/fundo_letra.jpg")
+                                                       : &letras[static_cast<size_t>(pecas[u] - 'A')]});
+    }
+    imagem = EsperaFiguras(partida, esperadas, "partida em andamento");
+    GravaPng(imagem, saida / "tela-jogo.png");
+    Escreve(partida, PALAVRA, pecas, usadas, LETRAS_NA_CAPTURA, PALAVRA.size());
+    const Figura& feliz = F("Imagens/Tela_Final_Feliz/sorriso.jpg");
+    const Figura& triste = F("Imagens/Tela_Final_Triste/triste.jpg");
+    Janela fim = Verifica(partida, feliz, triste, "fim-feliz.png");
+
+    // 3. Partida perdida: as mesmas letras, na ordem errada.
+    if (!x.EsperaSumir(fim, PRAZO_FIM))
+        Falha("a tela final não fechou");
+    inicio = EsperaTelaInicial(partida);
+    partida = ComecaPartida(inicio);
+    pecas = EsperaPecas(partida);
+    usadas = {};
+    Escreve(partida, PALAVRA_ERRADA, pecas, usadas, 0, PALAVRA_ERRADA.size());
+    fim = Verifica(partida, triste, feliz, "fim-triste.png");
+
+    // 4. Sai pelo botão Sair da tela inicial seguinte.
+    if (!x.EsperaSumir(fim, PRAZO_FIM))
+        Falha("a segunda tela final não fechou");
+    inicio = EsperaTelaInicial(partida);
+    x.Clica(inicio, 400, 450);
+    ResultadoJogo r = jogo.Espera(PRAZO_JANELA);
+    if (!r.terminou || r.por_sinal || r.status != 0)
+        Falha("o jogo não terminou bem; stderr: " + SemRuidoDeBibliotecas(r.erro));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "uso: capturas PROGRAMA PASTA_DO_JOGO PASTA_DE_SAIDA\n";
+        return 2;
+    }
+    if (!al_init() || !al_init_image_addon()) {
+        std::cerr << "capturas: a Allegro não iniciou\n";
+        return 1;
+    }
+    // Tudo na memória: esta ferramenta não abre janela própria.
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    try {
+        fs::create_directories(argv[3]);
+        Capturas capturas(fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3]));
+        capturas.Roda();
+    } catch (const std::exception& e) {
+        std::cerr << "capturas: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
