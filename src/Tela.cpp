@@ -68,6 +68,20 @@ bool MostraArquivo(const std::string& caminho, int x, int y)
     return imagem != nullptr;
 }
 
+ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
+{
+    // No X11, a escolha de configuração "new" (GLX 1.3) da Allegro 5.2.8 cria
+    // uma GLXWindow numa conexão com o X e a destrói pela outra: a Mesa nunca
+    // libera o desenho da janela (~2 MiB de memória compartilhada por janela,
+    // até o fim do programa). A escolha "old" desenha direto na janela X, que a
+    // Mesa libera quando o contexto a solta, e ainda cria a janela mais rápido.
+    al_set_config_value(al_get_system_config(), "graphics", "config_selection", "old");
+    // A escolha "old" preferiria profundidade e estêncil, que o jogo não usa.
+    al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 0, ALLEGRO_SUGGEST);
+    al_set_new_display_option(ALLEGRO_STENCIL_SIZE, 0, ALLEGRO_SUGGEST);
+    return al_create_display(largura, altura);
+}
+
 void FechaJanela(ALLEGRO_DISPLAY* janela)
 {
     // O quadro sai antes da janela: assim a Allegro não o converte em

@@ -32,6 +32,10 @@ void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y);
 // devolve false.
 bool MostraArquivo(const std::string& caminho, int x, int y);
 
+// Cria uma janela de largura x altura, como al_create_display, mas de um
+// jeito que a janela fechada não deixa memória para trás (ver Tela.cpp).
+ALLEGRO_DISPLAY* AbreJanela(int largura, int altura);
+
 // Fecha a janela junto com o desenho guardado dela.
 void FechaJanela(ALLEGRO_DISPLAY* janela);
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Benchmark do Quelvar (fora dos testes normais): compila, sobe Xvfb e
+# PulseAudio próprios, joga N partidas de verdade no kit de cores e imprime a
+# tabela de tempos, memória e processador ao lado do programa de referência,
+# o custo de cada passo de um clique e a contagem dos sons gravados.
+#
+# Uso: bench/bench.sh [rodadas]        (padrão 15; cerca de 25 s por rodada)
+# Variáveis: QUELVAR_BENCH_OBRA (pasta de build, padrão build-bench/),
+#            QUELVAR_BENCH_OCIOSO (segundos de cada medida ociosa, padrão 5).
+set -euo pipefail
+
+RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=servidores.sh
+source "$RAIZ/bench/servidores.sh"
+
+RODADAS=${1:-15}
+OCIOSO=${QUELVAR_BENCH_OCIOSO:-5}
+
+instala_dependencias "${PACOTES_JOGO[@]}" xvfb x11-utils libgl1-mesa-dri pulseaudio pulseaudio-utils
+compila_alvos quelvar quelvar_bench quelvar_referencia quelvar_custos
+prepara_servidores
+
+echo "== $RODADAS rodadas (jogo e referência alternados), $OCIOSO s por medida ociosa"
+grava_som "$PASTA_TEMP/som.raw"
+status=0
+"$OBRA/bench/quelvar_bench" --jogo "$OBRA/quelvar" --referencia "$OBRA/bench/quelvar_referencia" \
+    --kit "$KIT" --rodadas "$RODADAS" --ocioso "$OCIOSO" --pid-som "$PID_PULSE" \
+    --registro "$PASTA_TEMP/jogo.log" || status=$?
+sleep 0.5
+para_gravacao
+"$OBRA/bench/quelvar_bench" --som "$PASTA_TEMP/som.raw" || status=1
+
+echo
+echo "== custo de cada passo de um clique, dentro de um processo"
+(cd "$KIT" && "$OBRA/bench/quelvar_custos" 200) || status=1
+exit "$status"

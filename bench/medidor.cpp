@@ -1,0 +1,346 @@
+// Benchmark do Quelvar: joga partidas de verdade (cliques pela XTest, telas
+// lidas com XGetImage) e mede o mesmo num programa de referência mínimo, para
+// que cada número se leia como razão desse piso. Precisa de $DISPLAY (Xvfb)
+// e de um servidor de som; bench/bench.sh prepara tudo.
+//
+// Uso: quelvar_bench --jogo BIN --referencia BIN --kit PASTA [--rodadas N]
+//                    [--ocioso SEG] [--registro ARQ] [--pid-som PID]
+//                    [--ambiente NOME=valor]...
+//      quelvar_bench --som ARQ.raw   (conta os sons gravados com parec)
+#include "ControleX.h"
+#include "Geometria.h"
+#include "Processo.h"
+#include "Sondas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Amostras {
+    std::vector<double> v;
+    void Poe(double x)
+    {
+        if (x >= 0)
+            v.push_back(x);
+    }
+    // Quantil pelo posto mais próximo: com 15 amostras o p99 é a maior.
+    double Quantil(double q) const
+    {
+        if (v.empty())
+            return NAN;
+        std::vector<double> o = v;
+        std::sort(o.begin(), o.end());
+        size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(o.size())));
+        return o[std::min(o.size(), std::max<size_t>(i, 1)) - 1];
+    }
+    double Mediana() const { return Quantil(0.5); }
+    double P99() const { return Quantil(0.99); }
+};
+
+struct Opcoes {
+    std::string jogo, referencia, kit, registro = "/dev/null";
+    int rodadas = 15;
+    double ocioso = 5.0;
+    pid_t pid_som = 0;
+    std::vector<std::string> ambiente;
+};
+
+struct Medidas {
+    Amostras partida, iniciar, clique, verificar, pico, ocioso_inicio, ocioso_jogo, ocioso_inicio2;
+    Amostras som_jogo, som_inicio2; // processador do servidor de som nas esperas
+    Amostras ref_partida, ref_pico, ref_ocioso;
+    int sysv_fim = -1, fds_fim = -1, threads_fim = -1;
+    int pedidos_clique = 0, pedidos_letra = 0;
+    int falhas = 0;
+};
+
+void Falha(Medidas& m, int rodada, const char* o_que)
+{
+    ++m.falhas;
+    std::fprintf(stderr, "rodada %d: %s\n", rodada, o_que);
+}
+
+// Porcentagem de um núcleo usada por `pid` (todas as threads) em `segundos`.
+double Ocioso(pid_t pid, double segundos, pid_t pid_som, double* som)
+{
+    long long a = Processo::CpuNsDe(pid), sa = pid_som ? Processo::CpuNsDe(pid_som) : 0;
+    double t0 = Agora();
+    Dorme(segundos);
+    long long b = Processo::CpuNsDe(pid), sb = pid_som ? Processo::CpuNsDe(pid_som) : 0;
+    double dt = Agora() - t0;
+    if (som != nullptr)
+        *som = pid_som ? static_cast<double>(sb - sa) / (dt * 1e7) : -1;
+    if (a < 0 || b < 0)
+        return -1;
+    return static_cast<double>(b - a) / (dt * 1e7);
+}
+
+// Uma partida inteira num processo novo: tela inicial, jogo com todas as
+// letras da palavra, verificação, tela final, segunda tela inicial e saída.
+void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, int r)
+{
+    Processo p;
+    double t0 = Agora();
+    if (!p.Lanca(op.jogo, op.kit, op.registro, op.ambiente))
+        return Falha(m, r, "fork falhou");
+    double t = Aguarda([&] { return s.InicioPronto(x); }, t0, 20, 0.001);
+    if (t < 0) {
+        p.Mata();
+        return Falha(m, r, "a tela inicial não ficou pronta");
+    }
+    m.partida.Poe(t * 1e3);
+    Dorme(0.3);
+    m.ocioso_inicio.Poe(Ocioso(p.Pid(), op.ocioso, 0, nullptr));
+
+    Partida jogo;
+    double solta = x.Clica(400, 330);
+    t = Aguarda([&] { return s.JogoPronto(x, jogo); }, solta, 10, 0.0002);
+    if (t < 0) {
+        p.Mata();
+        return Falha(m, r, "a tela do jogo não ficou pronta");
+    }
+    m.iniciar.Poe(t * 1e3);
+    ++m.pedidos_clique;
+    Dorme(0.3);
+    double som = -1;
+    m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
+    m.som_jogo.Poe(som);
+
+    int letras = std::min<int>(static_cast<int>(jogo.palavra.size()), NUM_LETRAS);
+    for (int k = 0; k < letras; ++k) {
+        solta = x.Clica(XDaLetra(k) + LADO_LETRA / 2, Y_LETRAS + LADO_LETRA / 2);
+        t = Aguarda([&] { return s.LetraColocada(x, jogo, k, k); }, solta, 3, 0.0002);
+        if (t < 0) {
+            p.Mata();
+            return Falha(m, r, "uma letra não apareceu no seu espaço");
+        }
+        m.clique.Poe(t * 1e3);
+        ++m.pedidos_letra;
+        // Passado o som anterior, cada clique toca o seu (um canal só).
+        Dorme(0.25);
+    }
+
+    solta = x.Clica(400, 445);
+    t = Aguarda([&] { return s.FinalPronto(x); }, solta, 5, 0.0002);
+    if (t < 0) {
+        p.Mata();
+        return Falha(m, r, "a tela final não apareceu");
+    }
+    m.verificar.Poe(t * 1e3);
+    ++m.pedidos_clique;
+
+    if (Aguarda([&] { return s.InicioPronto(x); }, Agora(), 12, 0.005) < 0) {
+        p.Mata();
+        return Falha(m, r, "a segunda tela inicial não ficou pronta");
+    }
+    Dorme(0.3);
+    m.ocioso_inicio2.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
+    m.som_inicio2.Poe(som);
+    m.pico.Poe(static_cast<double>(p.CampoStatus("VmHWM")) / 1024.0);
+    m.sysv_fim = p.SegmentosSysV();
+    m.fds_fim = p.Descritores();
+    m.threads_fim = p.Threads();
+
+    x.Clica(400, 450);
+    int codigo = p.EsperaFim(5);
+    if (codigo != 0) {
+        p.Mata();
+        Falha(m, r, "o jogo não saiu com 0 pelo botão sair");
+    }
+}
+
+void RodadaDaReferencia(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, int r)
+{
+    Processo p;
+    Cor fundo = s.CorDe("Imagens/Tela_Inicial/fundo_tela_inicial.jpg");
+    auto pronta = [&] {
+        Cor a, b;
+        return x.Pixel(50, 590, a) && Parecida(a, fundo) && x.Pixel(400, 330, b) && Parecida(b, fundo);
+    };
+    double t0 = Agora();
+    if (!p.Lanca(op.referencia, op.kit, op.registro))
+        return Falha(m, r, "fork falhou (referência)");
+    double t = Aguarda(pronta, t0, 20, 0.001);
+    if (t < 0) {
+        p.Mata();
+        return Falha(m, r, "a janela da referência não ficou pronta");
+    }
+    m.ref_partida.Poe(t * 1e3);
+    Dorme(0.3);
+    m.ref_ocioso.Poe(Ocioso(p.Pid(), op.ocioso, 0, nullptr));
+    m.ref_pico.Poe(static_cast<double>(p.CampoStatus("VmHWM")) / 1024.0);
+    x.Clica(400, 300);
+    if (p.EsperaFim(5) != 0) {
+        p.Mata();
+        Falha(m, r, "a referência não saiu com 0");
+    }
+}
+
+// Texto alinhado à esquerda em `largura` colunas (conta letras, não bytes UTF-8).
+std::string Coluna(const std::string& texto, size_t largura)
+{
+    size_t letras = 0;
+    for (unsigned char c : texto)
+        letras += (c & 0xC0) != 0x80;
+    return texto + std::string(letras < largura ? largura - letras : 0, ' ');
+}
+
+void Linha(const char* nome, const Amostras& a, double ref, const char* meta, int ok)
+{
+    std::printf("%s %9.2f %9.2f", Coluna(nome, 46).c_str(), a.Mediana(), a.P99());
+    if (std::isnan(ref))
+        std::printf(" %10s %7s", "-", "-");
+    else
+        std::printf(" %10.2f %6.2fx", ref, a.Mediana() / ref);
+    std::printf("  %s %s\n", Coluna(meta, 26).c_str(), ok < 0 ? "" : ok ? "ok" : "FORA");
+}
+
+void Tabela(const Opcoes& op, const Medidas& m)
+{
+    std::printf("\nQuelvar: %zu rodadas do jogo, %zu da referência, %zu cliques em peças; %d falhas\n",
+                m.partida.v.size(), m.ref_partida.v.size(), m.clique.v.size(), m.falhas);
+    std::printf("%s %9s %9s %s %s  %s\n", Coluna("medida", 46).c_str(), "mediana", "p99",
+                Coluna(" referência", 11).c_str(), Coluna(" razão", 7).c_str(), "meta");
+    double rp = m.ref_partida.Mediana();
+    Linha("partida até a tela inicial pronta (ms)", m.partida, rp, "mediana <= 1,5x referência",
+          m.partida.Mediana() <= 1.5 * rp);
+    Linha("soltar 'iniciar' até o jogo pronto (ms)", m.iniciar, NAN, "p99 < 150 ms", m.iniciar.P99() < 150);
+    Linha("soltar a peça até a letra visível (ms)", m.clique, NAN, "p99 < 8 ms", m.clique.P99() < 8);
+    Linha("soltar 'verificar' até a tela final (ms)", m.verificar, NAN, "", -1);
+    double rm = m.ref_pico.Mediana();
+    char meta[64];
+    std::snprintf(meta, sizeof meta, "<= referência + 10 MiB");
+    Linha("pico de memória residente, VmHWM (MiB)", m.pico, rm, meta, m.pico.Mediana() <= rm + 10);
+    double ro = m.ref_ocioso.Mediana();
+    char nome[80];
+    std::snprintf(nome, sizeof nome, "ocioso, tela inicial antes dos sons (%%)");
+    Linha(nome, m.ocioso_inicio, ro, "p99 < 0,5 %", m.ocioso_inicio.P99() < 0.5);
+    std::snprintf(nome, sizeof nome, "ocioso, tela do jogo depois do som (%%)");
+    Linha(nome, m.ocioso_jogo, ro, "p99 < 0,5 %", m.ocioso_jogo.P99() < 0.5);
+    std::snprintf(nome, sizeof nome, "ocioso, 2a tela inicial depois dos sons (%%)");
+    Linha(nome, m.ocioso_inicio2, ro, "p99 < 0,5 %", m.ocioso_inicio2.P99() < 0.5);
+    if (op.pid_som != 0) {
+        Linha("  servidor de som na espera do jogo (%)", m.som_jogo, NAN, "", -1);
+        Linha("  servidor de som na 2a tela inicial (%)", m.som_inicio2, NAN, "", -1);
+    }
+    std::printf("ocioso em %.0f s de espera; referência: mediana %.2f ms de partida, %.1f MiB, %.3f %% ocioso\n",
+                op.ocioso, rp, rm, ro);
+    std::printf("no fim da rodada (4 janelas abertas e fechadas): %d segmentos SysV, %d descritores, %d threads\n",
+                m.sysv_fim, m.fds_fim, m.threads_fim);
+    std::printf("sons pedidos: %d cliques de botão (sem contar o sair), %d de letra\n", m.pedidos_clique,
+                m.pedidos_letra);
+}
+
+// Conta os trechos com som numa gravação s16le estéreo de 44,1 kHz e
+// separa, pelo número de cruzamentos do zero, os 880 Hz do clique dos
+// 440 Hz da letra (os sons do kit de cores).
+int AnalisaSom(const char* arquivo)
+{
+    std::ifstream f(arquivo, std::ios::binary);
+    if (!f) {
+        std::fprintf(stderr, "sem gravação: %s\n", arquivo);
+        return 1;
+    }
+    const int taxa = 44100, limiar = 1000, silencio = taxa * 30 / 1000;
+    int16_t quadro[2];
+    long i = 0, fim_do_trecho = -1, inicio = 0, cruzamentos = 0;
+    int anterior = 0, trechos = 0, agudos = 0, graves = 0, outros = 0;
+    bool dentro = false;
+    auto fecha = [&] {
+        double dur = static_cast<double>(fim_do_trecho - inicio + 1) / taxa;
+        double freq = dur > 0 ? static_cast<double>(cruzamentos) / 2.0 / dur : 0;
+        ++trechos;
+        if (std::fabs(freq - 880) < 80)
+            ++agudos;
+        else if (std::fabs(freq - 440) < 40)
+            ++graves;
+        else
+            ++outros;
+    };
+    while (f.read(reinterpret_cast<char*>(quadro), sizeof quadro)) {
+        int v = quadro[0];
+        if (std::abs(v) > limiar) {
+            if (!dentro) {
+                dentro = true;
+                inicio = i;
+                cruzamentos = 0;
+            }
+            fim_do_trecho = i;
+        } else if (dentro && i - fim_do_trecho > silencio) {
+            fecha();
+            dentro = false;
+        }
+        if (dentro && ((anterior < 0) != (v < 0)))
+            ++cruzamentos;
+        anterior = v;
+        ++i;
+    }
+    if (dentro)
+        fecha();
+    std::printf("gravação: %.1f s, %d trechos com som: %d de 880 Hz (clique), %d de 440 Hz (letra), %d outros\n",
+                static_cast<double>(i) / taxa, trechos, agudos, graves, outros);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Opcoes op;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto valor = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--som")
+            return AnalisaSom(valor().c_str());
+        if (a == "--jogo")
+            op.jogo = valor();
+        else if (a == "--referencia")
+            op.referencia = valor();
+        else if (a == "--kit")
+            op.kit = valor();
+        else if (a == "--rodadas")
+            op.rodadas = std::atoi(valor().c_str());
+        else if (a == "--ocioso")
+            op.ocioso = std::atof(valor().c_str());
+        else if (a == "--registro")
+            op.registro = valor();
+        else if (a == "--pid-som")
+            op.pid_som = std::atoi(valor().c_str());
+        else if (a == "--ambiente")
+            op.ambiente.push_back(valor());
+        else {
+            std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (op.jogo.empty() || op.referencia.empty() || op.kit.empty() || op.rodadas < 1) {
+        std::fprintf(stderr, "uso: quelvar_bench --jogo BIN --referencia BIN --kit PASTA [--rodadas N]\n");
+        return 2;
+    }
+    Sondas sondas;
+    if (!sondas.Carrega(op.kit)) {
+        std::fprintf(stderr, "kit de cores incompleto em %s\n", op.kit.c_str());
+        return 2;
+    }
+    ControleX x;
+    if (!x.Abre()) {
+        std::fprintf(stderr, "sem servidor X com XTest em $DISPLAY\n");
+        return 2;
+    }
+    Medidas m;
+    // Alternadas, para que uma deriva da máquina pese igual nas duas.
+    for (int r = 1; r <= op.rodadas; ++r) {
+        RodadaDaReferencia(op, sondas, x, m, r);
+        RodadaDoJogo(op, sondas, x, m, r);
+        std::fprintf(stderr, "rodada %d/%d feita\n", r, op.rodadas);
+    }
+    Tabela(op, m);
+    return m.falhas == 0 ? 0 : 1;
+}

@@ -1,0 +1,215 @@
+// Soak do Quelvar: muitas partidas inteiras num único processo, com cliques
+// de verdade (XTest), medindo a cada partida a memória residente, os
+// descritores abertos, os segmentos de memória compartilhada e (pela
+// biblioteca quelvar_contador em LD_PRELOAD) as figuras, sons e janelas vivos.
+//
+// Uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N]
+//                   [--registro ARQ]
+#include "Contagem.h"
+#include "ControleX.h"
+#include "Geometria.h"
+#include "Processo.h"
+#include "Sondas.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ponto {
+    long rss_kb;
+    int fds, sysv, threads;
+    long imagens, sons, janelas, tocados, soltas;
+};
+
+Ponto Observa(const Processo& p, const Contagem& c)
+{
+    Ponto o;
+    o.rss_kb = p.CampoStatus("VmRSS");
+    o.fds = p.Descritores();
+    o.sysv = p.SegmentosSysV();
+    o.threads = p.Threads();
+    // O fundo (backbuffer) de cada janela nasce dentro da Allegro sem passar
+    // por al_create_bitmap, mas sai por al_destroy_bitmap quando ela fecha.
+    o.imagens = c.imagens_criadas - c.imagens_liberadas + c.janelas_liberadas;
+    o.sons = c.sons_carregados - c.sons_liberados;
+    o.janelas = c.janelas_criadas - c.janelas_liberadas;
+    o.tocados = c.sons_tocados;
+    o.soltas = c.vozes_soltas;
+    return o;
+}
+
+// Clica e espera a reação; repete o clique se ele se perdeu (o laço da tela
+// ainda não escutava o mouse).
+template <class F>
+bool ClicaAte(ControleX& x, int px, int py, F pronto, double limite)
+{
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        double solta = x.Clica(px, py);
+        if (solta >= 0 && Aguarda(pronto, solta, limite, 0.001) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// Inclinação da reta de mínimos quadrados de y sobre o índice.
+double Inclinacao(const std::vector<double>& y)
+{
+    double n = static_cast<double>(y.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < y.size(); ++i) {
+        double xi = static_cast<double>(i);
+        sx += xi;
+        sy += y[i];
+        sxx += xi * xi;
+        sxy += xi * y[i];
+    }
+    double d = n * sxx - sx * sx;
+    return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string jogo, kit, contador, registro = "/dev/null";
+    int partidas = 50;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--jogo")
+            jogo = v;
+        else if (a == "--kit")
+            kit = v;
+        else if (a == "--contador")
+            contador = v;
+        else if (a == "--partidas")
+            partidas = std::atoi(v.c_str());
+        else if (a == "--registro")
+            registro = v;
+        else {
+            std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
+            return 2;
+        }
+        ++i;
+    }
+    if (jogo.empty() || kit.empty() || contador.empty() || partidas < 4) {
+        std::fprintf(stderr, "uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N>=4]\n");
+        return 2;
+    }
+    Sondas s;
+    ControleX x;
+    if (!s.Carrega(kit) || !x.Abre()) {
+        std::fprintf(stderr, "sem kit de cores ou sem servidor X com XTest\n");
+        return 2;
+    }
+
+    char modelo[] = "/tmp/quelvar_contagem_XXXXXX";
+    int fd = mkstemp(modelo);
+    if (fd < 0 || ftruncate(fd, sizeof(Contagem)) != 0)
+        return 2;
+    auto* c = static_cast<Contagem*>(mmap(nullptr, sizeof(Contagem), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    close(fd);
+    if (c == MAP_FAILED)
+        return 2;
+
+    Processo p;
+    if (!p.Lanca(jogo, kit, registro, {"LD_PRELOAD=" + contador, std::string("QUELVAR_CONTADOR=") + modelo}))
+        return 2;
+
+    std::printf("%7s %9s %8s %4s %5s %8s %8s %5s %8s %7s %7s %7s\n", "partida", "RSS kB", "delta", "fds", "SysV",
+                "threads", "imagens", "sons", "janelas", "tocados", "soltas", "cliques");
+    std::vector<Ponto> pontos;
+    long cliques = 0, letras = 0;
+    int falhas = 0;
+    for (int g = 1; g <= partidas + 1 && falhas == 0; ++g) {
+        if (Aguarda([&] { return s.InicioPronto(x); }, Agora(), 15, 0.005) < 0) {
+            std::fprintf(stderr, "partida %d: a tela inicial não ficou pronta\n", g);
+            ++falhas;
+            break;
+        }
+        // O laço chega à espera do mouse e o som anterior termina.
+        Dorme(1.0);
+        Ponto o = Observa(p, *c);
+        pontos.push_back(o);
+        long delta = pontos.size() > 1 ? o.rss_kb - pontos[pontos.size() - 2].rss_kb : 0;
+        std::printf("%7d %9ld %+8ld %4d %5d %8d %8ld %5ld %8ld %7ld %7ld %7ld\n", g - 1, o.rss_kb, delta, o.fds, o.sysv,
+                    o.threads, o.imagens, o.sons, o.janelas, o.tocados, o.soltas, cliques);
+        std::fflush(stdout);
+        if (g == partidas + 1)
+            break;
+
+        Partida jogo_atual;
+        if (!ClicaAte(x, 400, 330, [&] { return s.JogoPronto(x, jogo_atual); }, 5)) {
+            std::fprintf(stderr, "partida %d: a tela do jogo não ficou pronta\n", g);
+            ++falhas;
+            break;
+        }
+        int tamanho = static_cast<int>(jogo_atual.palavra.size());
+        // Todas as dez peças: as que passam do tamanho da palavra não fazem nada.
+        for (int k = 0; k < NUM_LETRAS; ++k) {
+            double solta = x.Clica(XDaLetra(k) + LADO_LETRA / 2, Y_LETRAS + LADO_LETRA / 2, 0.02);
+            ++cliques;
+            if (k < tamanho) {
+                ++letras;
+                if (Aguarda([&] { return s.LetraColocada(x, jogo_atual, k, k); }, solta, 3, 0.001) < 0) {
+                    std::fprintf(stderr, "partida %d: a letra %d não apareceu\n", g, k);
+                    ++falhas;
+                    break;
+                }
+            }
+            Dorme(0.03);
+        }
+        if (falhas == 0 && !ClicaAte(x, 400, 445, [&] { return s.FinalPronto(x); }, 5)) {
+            std::fprintf(stderr, "partida %d: a tela final não apareceu\n", g);
+            ++falhas;
+        }
+    }
+
+    Ponto ultimo = pontos.empty() ? Ponto{} : pontos.back();
+    x.Clica(400, 450);
+    int codigo = p.EsperaFim(10);
+    if (codigo != 0) {
+        p.Mata();
+        std::fprintf(stderr, "o jogo não saiu com 0 (código %d)\n", codigo);
+        ++falhas;
+    }
+    unlink(modelo);
+
+    int jogadas = static_cast<int>(pontos.size()) - 1;
+    std::printf("\n%d partidas num processo, %ld cliques em peças (%ld puseram letra), %d falhas\n", jogadas, cliques,
+                letras, falhas);
+    if (jogadas >= 4) {
+        // Depois do aquecimento (3 partidas): crescimento por partida.
+        std::vector<double> rss;
+        for (size_t i = 3; i < pontos.size(); ++i)
+            rss.push_back(static_cast<double>(pontos[i].rss_kb));
+        double media = static_cast<double>(pontos.back().rss_kb - pontos[3].rss_kb) / (jogadas - 3);
+        double reta = Inclinacao(rss);
+        int fmin = pontos[3].fds, fmax = pontos[3].fds, smin = pontos[3].sysv, smax = pontos[3].sysv;
+        long imax = 0, somax = 0;
+        for (size_t i = 3; i < pontos.size(); ++i) {
+            fmin = std::min(fmin, pontos[i].fds);
+            fmax = std::max(fmax, pontos[i].fds);
+            smin = std::min(smin, pontos[i].sysv);
+            smax = std::max(smax, pontos[i].sysv);
+            imax = std::max(imax, pontos[i].imagens);
+            somax = std::max(somax, pontos[i].sons);
+        }
+        std::printf("RSS depois do aquecimento (3 partidas): %ld kB; no fim: %ld kB\n", pontos[3].rss_kb,
+                    ultimo.rss_kb);
+        std::printf("crescimento por partida: %.1f KiB (ponta a ponta), %.1f KiB (reta)   meta < 64 KiB  %s\n",
+                    media, reta, std::max(media, reta) < 64 ? "ok" : "FORA");
+        std::printf("descritores: %d a %d   %s\n", fmin, fmax, fmin == fmax ? "constante, ok" : "VARIAM");
+        std::printf("segmentos SysV: %d a %d   %s\n", smin, smax, smin == smax ? "constante, ok" : "VARIAM");
+        std::printf("vivos na tela inicial: até %ld imagens (o quadro da janela aberta conta 1), até %ld sons\n",
+                    imax, somax);
+    }
+    return falhas == 0 ? 0 : 1;
+}
