@@ -74,7 +74,7 @@ void InterfaceFinal::Cria(bool ganhou)
 {
     InicializarTempo();
     InstalaAllegro();
-    janela = al_create_display(800, 600);
+    janela = AbreJanela(800, 600);
     if (janela != nullptr)
         al_set_window_title(janela, "Quelvar- QX 2015");
     else

@@ -21,7 +21,7 @@ bool InterfaceInicio::Cria()
             std::fputs("Falha ao inicializar a Allegro.\n", stderr);
             return true;
         }
-        ALLEGRO_DISPLAY* tela_inicial = al_create_display(largura, altura);
+        ALLEGRO_DISPLAY* tela_inicial = AbreJanela(largura, altura);
         if (tela_inicial == nullptr) {
             std::fputs("Falha ao carregar o display.\n", stderr);
             return true;

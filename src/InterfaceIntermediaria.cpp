@@ -35,7 +35,7 @@ bool InterfaceIntermediaria::Cria()
         std::fputs("Falha ao inicializar a Allegro.\n", stderr);
         return true;
     }
-    tela_inter = al_create_display(largura, altura);
+    tela_inter = AbreJanela(largura, altura);
     if (tela_inter == nullptr) {
         std::fputs("Falha ao carregar o display.\n", stderr);
         return true;
