@@ -1,0 +1,655 @@
+// Conteúdo estragado na pasta de execução: arquivos vazios, cortados ao meio
+// ou de bytes ao acaso no lugar de figuras e sons, e catálogos com formato
+// estranho, curtos, vazios, de lixo ou com palavras fora do alfabeto. Nada
+// pode derrubar nem travar o jogo: status 0, stderr exato e, onde a falha
+// não encerra o jogo, uma partida que segue.
+#include "e2e_comum.h"
+
+#include "GravadorSom.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const std::string PASTA_CORES = QUELVAR_FIXTURE_CORES;
+const std::string FUNDO_JOGO = "Imagens/Tela_Intermediaria/fundo_tela_inter.jpg";
+const std::string FUNDO_LETRA = "Imagens/Tela_Intermediaria/fundo_letra.jpg";
+
+std::string LeOriginal(const std::string& relativo)
+{
+    std::ifstream entrada(PASTA_CORES + "/" + relativo, std::ios::binary);
+    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (!entrada.eof() && !entrada)
+        throw std::runtime_error("não lê " + relativo);
+    return conteudo;
+}
+
+// Semente fixa: o mesmo lixo a cada rodada, para a falha se repetir.
+std::string BytesAoAcaso(size_t n, std::uint32_t semente)
+{
+    std::mt19937 gerador(semente);
+    std::string bytes(n, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(gerador() & 0xFF);
+    return bytes;
+}
+
+// Os brancos da extração formatada (>>) no locale "C".
+bool Branco(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::vector<std::string> Entradas(const std::string& texto)
+{
+    std::vector<std::string> entradas;
+    size_t i = 0;
+    while (i < texto.size()) {
+        while (i < texto.size() && Branco(texto[i]))
+            ++i;
+        size_t inicio = i;
+        while (i < texto.size() && !Branco(texto[i]))
+            ++i;
+        if (i > inicio)
+            entradas.push_back(texto.substr(inicio, i - inicio));
+    }
+    return entradas;
+}
+
+// O que uma consulta da entrada k devolve: ela mesma, a última quando o
+// catálogo é curto, nada quando ele está vazio.
+std::string Consulta(const std::vector<std::string>& entradas, int k)
+{
+    if (entradas.empty())
+        return "";
+    return entradas[std::min(static_cast<size_t>(k), entradas.size() - 1)];
+}
+
+std::string Junta(const std::vector<std::string>& entradas, const std::string& antes, const std::string& depois)
+{
+    std::string texto;
+    for (const auto& e : entradas)
+        texto += antes + e + depois;
+    return texto;
+}
+
+std::string Repete(const std::string& texto, int vezes)
+{
+    std::string r;
+    for (int i = 0; i < vezes; ++i)
+        r += texto;
+    return r;
+}
+
+bool Maiuscula(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+std::string AvisoDePalavraLonga(const std::string& palavra)
+{
+    return palavra.size() > 10 ? "Palavra com mais de 10 letras: " + palavra + "\n" : "";
+}
+
+// Um JPEG cortado não carrega (a Allegro 5.2.8 devolve NULL, nunca uma
+// figura pela metade), mas a libjpeg escreve sozinha no stderr um aviso por
+// carga, como "Corrupt JPEG data: premature end of data segment" ou
+// "Corrupt JPEG data: 13 extraneous bytes before marker 0xdb". O texto
+// varia: no fim do arquivo a fonte de dados da Allegro não marca o fim e o
+// decodificador segue lendo o buffer velho e a memória depois dele. O aviso
+// é da biblioteca, não do jogo, e sai da comparação.
+std::string SemAvisosDoJpeg(const std::string& erro)
+{
+    static const std::string prefixos[] = {"Corrupt JPEG data: ", "Premature end of JPEG file"};
+    std::string limpo;
+    size_t i = 0;
+    while (i < erro.size()) {
+        bool aviso = std::any_of(std::begin(prefixos), std::end(prefixos),
+                                 [&](const std::string& p) { return erro.compare(i, p.size(), p) == 0; });
+        if (aviso) {
+            size_t fim = erro.find('\n', i);
+            i = fim == std::string::npos ? erro.size() : fim + 1;
+        } else {
+            limpo.push_back(erro[i++]);
+        }
+    }
+    return limpo;
+}
+
+// Resumo de um stderr grande para as mensagens de falha.
+std::string Resumo(const std::string& texto)
+{
+    if (texto.size() <= 200)
+        return "\"" + texto + "\"";
+    return std::to_string(texto.size()) + " bytes começando por \"" + texto.substr(0, 80) + "\"";
+}
+
+class ConteudoRuim : public JogoE2E {
+protected:
+    // Figura da tela de jogo, pela cor no meio dela.
+    std::string FiguraNaTela(Janela w)
+    {
+        auto cor = x->LePixel(w, 400, 175);
+        auto figura = cor ? cores.ImagemMaisProxima(*cor) : std::nullopt;
+        if (!figura || figura->rfind("Imagens/Figuras/", 0) != 0)
+            Falha("nenhuma figura na tela de jogo: " + (cor ? TextoCor(*cor) : std::string("?")));
+        return *figura;
+    }
+
+    // Letra cuja figura está na peça i; vazio se não há figura de letra.
+    std::optional<char> LetraNaPeca(Janela w, int i)
+    {
+        Ponto p = CentroDaPeca(i);
+        auto cor = x->LePixel(w, p.x, p.y);
+        auto imagem = cor ? cores.ImagemMaisProxima(*cor) : std::nullopt;
+        for (size_t k = 0; imagem && k < alfabeto.size(); ++k) {
+            if (alfabeto[k] == *imagem)
+                return static_cast<char>('A' + k);
+        }
+        return std::nullopt;
+    }
+
+    void Clica(Janela w, Ponto p) { x->Clica(w, p.x, p.y); }
+
+    // Clica em Verificar e espera a tela inicial seguinte; sem figura final
+    // (vazio) a contagem corre sem janela nenhuma.
+    Janela VerificaEVolta(Janela inicio, Janela jogo_w, const std::string& figura_final)
+    {
+        Clica(jogo_w, PONTO_VERIFICAR);
+        EsperaSumir(jogo_w);
+        if (!figura_final.empty()) {
+            EsperaSumir(EsperaTelaFinal(figura_final));
+        } else {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL, jogo->Pid()).empty()) << "tela final sem figura ficou aberta";
+        }
+        return EsperaTelaInicial(inicio);
+    }
+
+    // Peças sem figura de letra: mostram o fundo da tela; tomar uma ainda a
+    // apaga, e o espaço dela na palavra fica como estava.
+    void JogaSemLetras(Janela w)
+    {
+        Cor fundo = CorDe(FUNDO_JOGO);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(PixelPerto(w, CentroDaPeca(i), fundo)) << "a peça " << i << " mostra uma figura";
+        const std::string figura = FiguraNaTela(w);
+        auto k = std::find(imagens.begin(), imagens.end(), figura) - imagens.begin();
+        int tamanho = static_cast<int>(palavras.at(static_cast<size_t>(k)).size());
+        Ponto espaco = CentroDoEspaco(tamanho, 0);
+        Cor antes = x->LePixel(w, espaco.x, espaco.y).value();
+        Clica(w, CentroDaPeca(4));
+        ExigeCor(w, CentroDaPeca(4), CorDe(FUNDO_LETRA), "peça 4 apagada");
+        Assenta();
+        EXPECT_TRUE(PixelPerto(w, espaco, antes)) << "apareceu algo no espaço 0 da palavra";
+    }
+};
+
+// --- Figuras e sons estragados ---
+
+enum class Estrago { vazio, metade, ao_acaso };
+
+void PrintTo(Estrago e, std::ostream* saida)
+{
+    *saida << (e == Estrago::vazio ? "vazio" : e == Estrago::metade ? "metade" : "ao_acaso");
+}
+
+// Troca o arquivo da cópia por uma versão estragada do original.
+void Estraga(ProcessoJogo& jogo, const std::string& relativo, Estrago e)
+{
+    std::string original = LeOriginal(relativo);
+    switch (e) {
+    case Estrago::vazio:
+        jogo.Escreve(relativo, "");
+        break;
+    case Estrago::metade:
+        jogo.Escreve(relativo, original.substr(0, original.size() / 2));
+        break;
+    case Estrago::ao_acaso:
+        jogo.Escreve(relativo, BytesAoAcaso(original.size(), 2015));
+        break;
+    }
+}
+
+enum class Cenario {
+    encerra_no_inicio, // a tela inicial falha e o programa sai
+    encerra_ao_comecar, // Iniciar abre uma tela de jogo que falha
+    pecas_sem_letra,
+    pecas_sem_fundo,
+    sem_tela_final,
+    sons,
+};
+
+struct Lugar {
+    std::string nome;
+    std::vector<std::string> arquivos; // estragados do mesmo jeito
+    std::map<std::string, std::string> catalogos;
+    Cenario cenario;
+    std::string erro;            // stderr quando os arquivos não carregam
+    bool metade_carrega = false; // o arquivo cortado ainda carrega
+};
+
+void PrintTo(const Lugar& l, std::ostream* saida)
+{
+    *saida << l.nome;
+}
+
+std::vector<std::string> TodasAsLetras()
+{
+    std::vector<std::string> letras;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letras.push_back("Imagens/Letras/" + std::string(1, c) + ".jpg");
+    return letras;
+}
+
+const std::string SEM_SAMPLE = "Falha ao carregar sample.\n";
+
+const Lugar LUGARES[] = {
+    {"tela_inicial", {"Imagens/Tela_Inicial/fundo_tela_inicial.jpg"}, {}, Cenario::encerra_no_inicio,
+     "Falha ao carregar imagem 1.\n"},
+    {"fundo_do_jogo", {FUNDO_JOGO}, {}, Cenario::encerra_ao_comecar, "Falha ao carregar imagem fundo.\n"},
+    // todas as entradas apontam a mesma figura: o índice sorteado não importa
+    {"figura",
+     {"Imagens/Figuras/f05.jpg"},
+     {{"path_img.txt", Repete("Imagens/Figuras/f05.jpg\n", 28)}},
+     Cenario::encerra_ao_comecar,
+     "Imagens/Figuras/f05.jpg"},
+    {"letras", TodasAsLetras(), {}, Cenario::pecas_sem_letra, ""},
+    // duas peças tomadas, uma mensagem por peça
+    {"fundo_da_letra", {FUNDO_LETRA}, {}, Cenario::pecas_sem_fundo, Repete("Falha ao carregar fundo da letra.\n", 2)},
+    // a partida é perdida: a mensagem da figura triste, sem quebra de linha
+    {"figuras_finais",
+     {"Imagens/Tela_Final_Feliz/sorriso.jpg", "Imagens/Tela_Final_Triste/triste.jpg"},
+     {},
+     Cenario::sem_tela_final,
+     "Falha ao carregar imagem final de triste"},
+    // Iniciar, uma peça e o fechar da tela de jogo: três sons pedidos. Um
+    // WAV cortado carrega: a Allegro completa com silêncio o que falta.
+    {"sons", {"Sons/button-3.wav", "Sons/button-14.wav"}, {}, Cenario::sons, Repete(SEM_SAMPLE, 3), true},
+};
+
+class ArquivoEstragado : public ConteudoRuim, public ::testing::WithParamInterface<std::tuple<Lugar, Estrago>> {};
+
+TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
+{
+    const auto& [lugar, estrago] = GetParam();
+    for (const auto& arquivo : lugar.arquivos)
+        Estraga(*jogo, arquivo, estrago);
+    for (const auto& [arquivo, conteudo] : lugar.catalogos)
+        jogo->Escreve(arquivo, conteudo);
+    const bool carrega = estrago == Estrago::metade && lugar.metade_carrega;
+    Inicia();
+
+    switch (lugar.cenario) {
+    case Cenario::encerra_no_inicio:
+        break;
+    case Cenario::encerra_ao_comecar: {
+        Janela inicio = EsperaTelaInicial();
+        Clica(inicio, PONTO_INICIAR);
+        EsperaSumir(inicio);
+        break;
+    }
+    case Cenario::pecas_sem_letra: {
+        Janela w = Comeca(EsperaTelaInicial());
+        JogaSemLetras(w);
+        Fecha(w);
+        break;
+    }
+    case Cenario::pecas_sem_fundo: {
+        Janela w = Comeca(EsperaTelaInicial());
+        Partida p = LePartida(w);
+        std::vector<int> pecas = PecasDaPalavra(p);
+        const int tamanho = static_cast<int>(p.palavra.size());
+        for (int k = 0; k < 2; ++k) {
+            int i = pecas[static_cast<size_t>(k)];
+            Cor letra = CorDaLetra(p.letras[static_cast<size_t>(i)]);
+            Clica(w, CentroDaPeca(i));
+            ExigeCor(w, CentroDoEspaco(tamanho, k), letra, "letra no espaço " + std::to_string(k));
+            ExigeCor(w, CentroDaPeca(i), letra, "peça " + std::to_string(i) + " sem fundo de peça");
+        }
+        Fecha(w);
+        break;
+    }
+    case Cenario::sem_tela_final: {
+        Janela inicio = EsperaTelaInicial();
+        Clica(VerificaEVolta(inicio, Comeca(inicio), ""), PONTO_SAIR);
+        break;
+    }
+    case Cenario::sons: {
+        Janela w = Comeca(EsperaTelaInicial());
+        Partida p = LePartida(w);
+        GravadorSom som;
+        som.Inicia();
+        TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        som.Para();
+        EXPECT_EQ(som.TemSom(), carrega) << "som da peça";
+        Fecha(w);
+        break;
+    }
+    }
+
+    ResultadoJogo r = TerminaBem();
+    std::string erro = SemRuidoDeBibliotecas(r.erro);
+    if (estrago == Estrago::metade)
+        erro = SemAvisosDoJpeg(erro);
+    EXPECT_EQ(erro, carrega ? "" : lugar.erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conteudo, ArquivoEstragado,
+                         ::testing::Combine(::testing::ValuesIn(LUGARES),
+                                            ::testing::Values(Estrago::vazio, Estrago::metade, Estrago::ao_acaso)),
+                         [](const auto& info) {
+                             std::ostringstream nome;
+                             nome << std::get<0>(info.param).nome << "_";
+                             PrintTo(std::get<1>(info.param), &nome);
+                             return nome.str();
+                         });
+
+// --- Catálogos com que a partida abre ---
+
+enum class Fim { fecha, perde, ganha };
+
+struct Catalogos {
+    std::string nome;
+    std::function<std::map<std::string, std::string>()> arquivos; // catálogo, conteúdo novo
+    Fim fim;
+};
+
+void PrintTo(const Catalogos& c, std::ostream* saida)
+{
+    *saida << c.nome;
+}
+
+std::map<std::string, std::string> Reformata(const std::string& antes, const std::string& depois)
+{
+    std::map<std::string, std::string> novos;
+    for (const char* arquivo : {"palavras.txt", "path_img.txt", "path_alfabeto.txt"})
+        novos[arquivo] = Junta(LeCatalogo(arquivo), antes, depois);
+    return novos;
+}
+
+// Cada palavra do catálogo original passada por `troca`.
+std::map<std::string, std::string> Palavras(const std::function<std::string(std::string)>& troca)
+{
+    std::vector<std::string> novas;
+    for (const auto& p : LeCatalogo("palavras.txt"))
+        novas.push_back(troca(p));
+    return {{"palavras.txt", Junta(novas, "", "\n")}};
+}
+
+class CatalogoJogado : public ConteudoRuim, public ::testing::WithParamInterface<Catalogos> {};
+
+// A figura na tela diz quais índices podem ter sido sorteados; todos têm de
+// dar a mesma palavra, e o resto (aviso, peças, espaços) segue dela.
+TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
+{
+    const Catalogos& linha = GetParam();
+    auto novos = linha.arquivos();
+    for (const auto& [arquivo, conteudo] : novos)
+        jogo->Escreve(arquivo, conteudo);
+    auto catalogo = [&](const std::string& arquivo) {
+        return novos.count(arquivo) ? Entradas(novos[arquivo]) : LeCatalogo(arquivo);
+    };
+    const auto figuras = catalogo("path_img.txt");
+    const auto palavras_linha = catalogo("palavras.txt");
+
+    Inicia();
+    Janela inicio = EsperaTelaInicial();
+    Janela w = Comeca(inicio);
+    const std::string figura = FiguraNaTela(w);
+    std::set<std::string> candidatas;
+    for (int k = 0; k < 28; ++k) {
+        if (Consulta(figuras, k) == figura)
+            candidatas.insert(Consulta(palavras_linha, k));
+    }
+    ASSERT_EQ(candidatas.size(), 1u) << "a figura " << figura << " não fixa uma palavra";
+    const std::string palavra = *candidatas.begin();
+    std::string erro = SemRuidoDeBibliotecas(jogo->ErroAteAgora());
+    EXPECT_TRUE(erro == AvisoDePalavraLonga(palavra)) << "stderr: " << Resumo(erro);
+
+    // As peças: as dez primeiras letras da palavra e letras de enchimento
+    // (de A a Z). Fora de A-Z a peça fica com o fundo da tela.
+    const std::string dez = palavra.substr(0, 10);
+    std::array<std::optional<char>, 10> pecas;
+    std::multiset<char> mostradas, esperadas;
+    int sem_letra = 0;
+    for (int i = 0; i < 10; ++i) {
+        pecas[static_cast<size_t>(i)] = LetraNaPeca(w, i);
+        if (pecas[static_cast<size_t>(i)]) {
+            mostradas.insert(*pecas[static_cast<size_t>(i)]);
+        } else {
+            ++sem_letra;
+            EXPECT_TRUE(PixelPerto(w, CentroDaPeca(i), CorDe(FUNDO_JOGO))) << "a peça " << i << " mostra outra figura";
+        }
+    }
+    for (char c : dez) {
+        if (Maiuscula(c))
+            esperadas.insert(c);
+    }
+    EXPECT_EQ(sem_letra, static_cast<int>(dez.size() - esperadas.size())) << "peças sem figura de letra";
+    EXPECT_TRUE(std::includes(mostradas.begin(), mostradas.end(), esperadas.begin(), esperadas.end()))
+        << "faltam letras de " << Resumo(palavra) << " nas peças";
+    if (dez.size() == 10) {
+        EXPECT_EQ(mostradas, esperadas) << "as peças não são as dez primeiras letras";
+    }
+
+    // Toma uma peça por letra, na ordem da palavra; cada uma se apaga.
+    const int tamanho = static_cast<int>(palavra.size());
+    std::array<bool, 10> tomada{};
+    std::vector<std::pair<Ponto, std::optional<Cor>>> espacos; // ponto, cor esperada
+    for (size_t k = 0; k < dez.size(); ++k) {
+        char c = dez[k];
+        int i = 0;
+        while (i < 10
+               && (tomada[static_cast<size_t>(i)]
+                   || (Maiuscula(c) ? pecas[static_cast<size_t>(i)] != c : pecas[static_cast<size_t>(i)].has_value())))
+            ++i;
+        ASSERT_LT(i, 10) << "nenhuma peça para o byte " << k << " de " << Resumo(palavra);
+        Ponto espaco = CentroDoEspaco(tamanho, static_cast<int>(k));
+        // Só os espaços que cabem inteiros na janela.
+        if (espaco.x - 34 >= 0 && espaco.x + 34 < 800) {
+            Cor antes = x->LePixel(w, espaco.x, espaco.y).value();
+            espacos.emplace_back(espaco, Maiuscula(c) ? CorDaLetra(c) : antes);
+        }
+        Clica(w, CentroDaPeca(i));
+        ExigeCor(w, CentroDaPeca(i), CorDe(FUNDO_LETRA), "peça " + std::to_string(i) + " apagada");
+        tomada[static_cast<size_t>(i)] = true;
+    }
+    // Palavra completa: outra peça não conta mais, mesmo que as letras
+    // tomadas não tivessem figura.
+    int sobra = static_cast<int>(std::find(tomada.begin(), tomada.end(), false) - tomada.begin());
+    std::optional<Cor> cor_sobra;
+    if (sobra < 10) {
+        cor_sobra = x->LePixel(w, CentroDaPeca(sobra).x, CentroDaPeca(sobra).y);
+        Clica(w, CentroDaPeca(sobra));
+    }
+    Assenta();
+    for (const auto& [espaco, cor] : espacos)
+        EXPECT_TRUE(PixelPerto(w, espaco, *cor)) << "espaço em (" << espaco.x << ", " << espaco.y << ")";
+    if (cor_sobra) {
+        EXPECT_TRUE(PixelPerto(w, CentroDaPeca(sobra), *cor_sobra)) << "a peça " << sobra << " contou a mais";
+    }
+
+    switch (linha.fim) {
+    case Fim::fecha:
+        Fecha(w);
+        break;
+    case Fim::perde:
+        Clica(VerificaEVolta(inicio, w, "Imagens/Tela_Final_Triste/triste.jpg"), PONTO_SAIR);
+        break;
+    case Fim::ganha:
+        Clica(VerificaEVolta(inicio, w, "Imagens/Tela_Final_Feliz/sorriso.jpg"), PONTO_SAIR);
+        break;
+    }
+    ResultadoJogo r = TerminaBem();
+    erro = SemRuidoDeBibliotecas(r.erro);
+    EXPECT_TRUE(erro == AvisoDePalavraLonga(palavra)) << "stderr: " << Resumo(erro);
+}
+
+std::string Minusculas(std::string p)
+{
+    std::transform(p.begin(), p.end(), p.begin(), [](char c) { return static_cast<char>(c - 'A' + 'a'); });
+    return p;
+}
+
+std::string VogaisEmDigitos(std::string p)
+{
+    static const std::map<char, char> troca = {{'A', '4'}, {'E', '3'}, {'I', '1'}, {'O', '0'}};
+    for (char& c : p) {
+        if (troca.count(c))
+            c = troca.at(c);
+    }
+    return p;
+}
+
+// 28 palavras de 11 a 20 letras; as dez primeiras de cada uma são distintas.
+std::string PalavrasLongas()
+{
+    std::string texto;
+    for (int k = 0; k < 28; ++k) {
+        for (int i = 0; i < 11 + k % 10; ++i)
+            texto += static_cast<char>('A' + (k + i) % 26);
+        texto += "\n";
+    }
+    return texto;
+}
+
+// Uma palavra só, de 1 MiB de letras de A a Z.
+std::string PalavraDeUmMega()
+{
+    std::string palavra = BytesAoAcaso(1 << 20, 13);
+    for (char& c : palavra)
+        c = static_cast<char>('A' + static_cast<unsigned char>(c) % 26);
+    return palavra + "\n";
+}
+
+// Em UTF-8 cada letra acentuada ocupa dois bytes, e cada byte é uma peça.
+// HIPOPÓTAMO tem dez letras e onze bytes.
+const char* const ACENTUADAS =
+    "AÇÚCAR\nCORAÇÃO\nMAMÃO\nPÃO\nLIMÃO\nMAÇÃ\nAVIÃO\nÔNIBUS\nÁRVORE\nPÊSSEGO\nABÓBORA\nCAFÉ\nJACARÉ\nSOFÁ\n"
+    "BALÃO\nFOGÃO\nLEÃO\nÓCULOS\nMÚSICA\nPÁSSARO\nCÂMERA\nLÂMPADA\nCHAPÉU\nPICOLÉ\nBEBÊ\nAVÔ\nHIPOPÓTAMO\nCALÇÃO\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogos, CatalogoJogado,
+    ::testing::Values(
+        // formatos que leem igual ao original: a partida é ganha
+        Catalogos{"crlf", [] { return Reformata("", "\r\n"); }, Fim::ganha},
+        Catalogos{"tabulacoes", [] { return Reformata("\t", "\t\t\n"); }, Fim::ganha},
+        Catalogos{"uma_linha_sem_quebra_final", [] { return Reformata(" ", ""); }, Fim::ganha},
+        // cinco entradas: do índice 4 em diante vale a última, nos dois
+        Catalogos{"cinco_entradas",
+                  [] {
+                      std::map<std::string, std::string> novos;
+                      for (const char* arquivo : {"palavras.txt", "path_img.txt"}) {
+                          auto e = LeCatalogo(arquivo);
+                          novos[arquivo] = Junta({e.begin(), e.begin() + 5}, "", "\n");
+                      }
+                      return novos;
+                  },
+                  Fim::fecha},
+        // sem palavra: dez peças de enchimento, nenhuma se toma, sempre perde
+        Catalogos{"palavras_vazio", [] { return std::map<std::string, std::string>{{"palavras.txt", ""}}; },
+                  Fim::perde},
+        Catalogos{"palavras_lixo",
+                  [] { return std::map<std::string, std::string>{{"palavras.txt", BytesAoAcaso(4096, 7)}}; },
+                  Fim::fecha},
+        Catalogos{"palavras_longas",
+                  [] { return std::map<std::string, std::string>{{"palavras.txt", PalavrasLongas()}}; }, Fim::fecha},
+        // o aviso leva a palavra inteira; as peças, as dez primeiras letras
+        Catalogos{"palavra_de_um_mega",
+                  [] { return std::map<std::string, std::string>{{"palavras.txt", PalavraDeUmMega()}}; },
+                  Fim::fecha},
+        Catalogos{"minusculas", [] { return Palavras(Minusculas); }, Fim::fecha},
+        Catalogos{"digitos", [] { return Palavras(VogaisEmDigitos); }, Fim::fecha},
+        Catalogos{"acentos_utf8",
+                  [] { return std::map<std::string, std::string>{{"palavras.txt", ACENTUADAS}}; }, Fim::fecha}),
+    [](const auto& info) { return info.param.nome; });
+
+// --- Catálogo de figuras que não dá figura: a tela de jogo escreve o
+// caminho lido e fecha. Sem saber o índice sorteado, o stderr tem de ser a
+// consulta de algum índice de 0 a 27.
+
+struct Figuras {
+    std::string nome;
+    std::function<std::string()> conteudo;
+};
+
+void PrintTo(const Figuras& f, std::ostream* saida)
+{
+    *saida << f.nome;
+}
+
+class CatalogoSemFigura : public ConteudoRuim, public ::testing::WithParamInterface<Figuras> {};
+
+TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
+{
+    const std::string conteudo = GetParam().conteudo();
+    jogo->Escreve("path_img.txt", conteudo);
+    const auto entradas = Entradas(conteudo);
+    std::set<std::string> possiveis;
+    for (int k = 0; k < 28; ++k)
+        possiveis.insert(Consulta(entradas, k));
+
+    Inicia();
+    Janela inicio = EsperaTelaInicial();
+    Clica(inicio, PONTO_INICIAR);
+    EsperaSumir(inicio);
+    ResultadoJogo r = TerminaBem();
+    std::string erro = SemRuidoDeBibliotecas(r.erro);
+    EXPECT_EQ(possiveis.count(erro), 1u) << "stderr: " << Resumo(erro) << "; esperado, entre "
+                                         << possiveis.size() << ": " << Resumo(*possiveis.begin());
+}
+
+// Um só token de 1 MiB, de bytes ao acaso sem brancos.
+std::string TokenDeUmMega()
+{
+    std::string token = BytesAoAcaso(1 << 20, 11);
+    for (char& c : token) {
+        if (Branco(c))
+            c = 'x';
+    }
+    return token;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogos, CatalogoSemFigura,
+    ::testing::Values(Figuras{"so_brancos", [] { return std::string(" \r\n\t\n\v\f  \n"); }},
+                      Figuras{"lixo", [] { return BytesAoAcaso(4096, 3); }},
+                      Figuras{"token_de_um_mega", TokenDeUmMega}),
+    [](const auto& info) { return info.param.nome; });
+
+// --- Catálogo de letras que não dá figura: as peças ficam sem desenho e o
+// jogo segue, sem mensagem.
+
+class CatalogoSemLetras : public ConteudoRuim, public ::testing::WithParamInterface<Figuras> {};
+
+TEST_P(CatalogoSemLetras, PecasSemDesenhoEOJogoSegue)
+{
+    jogo->Escreve("path_alfabeto.txt", GetParam().conteudo());
+    Inicia();
+    Janela w = Comeca(EsperaTelaInicial());
+    JogaSemLetras(w);
+    Fecha(w);
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogos, CatalogoSemLetras,
+                         ::testing::Values(Figuras{"vazio", [] { return std::string(); }},
+                                           Figuras{"lixo", [] { return BytesAoAcaso(4096, 5); }}),
+                         [](const auto& info) { return info.param.nome; });
+
+} // namespace
