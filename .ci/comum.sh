@@ -6,7 +6,7 @@
 PACOTES_JOGO=(
     build-essential cmake pkg-config libgtest-dev
     liballegro5-dev liballegro-image5-dev liballegro-audio5-dev liballegro-acodec5-dev
-    libx11-dev libxtst-dev
+    libjpeg-dev libx11-dev libxtst-dev
 )
 # Só para testar: servidores X e de som, pacote .deb, kit do professor, fuzz.
 PACOTES_TESTE=(

@@ -5,9 +5,8 @@
 #include "Eventos.h"
 #include "Geometria.h"
 #include "InterfaceIntermediaria.h"
+#include "LeitorJpeg.h"
 #include "Tela.h"
-
-#include <allegro5/allegro_image.h>
 
 #include <cstdio>
 
@@ -27,7 +26,7 @@ bool InterfaceInicio::Cria()
             return true;
         }
         al_set_window_title(tela_inicial, "Quelvar - QX 2015");
-        al_init_image_addon();
+        IniciaImagens();
 
         auto falha = [&](const char* mensagem) {
             std::fputs(mensagem, stderr);

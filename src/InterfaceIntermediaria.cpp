@@ -6,12 +6,11 @@
 #include "Eventos.h"
 #include "Geometria.h"
 #include "InterfaceFinal.h"
+#include "LeitorJpeg.h"
 #include "Lista.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
 #include "Tela.h"
-
-#include <allegro5/allegro_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +40,7 @@ bool InterfaceIntermediaria::Cria()
         return true;
     }
     al_set_window_title(tela_inter, "Quelvar - QX 2015");
-    al_init_image_addon();
+    IniciaImagens();
 
     auto falha = [&](const std::string& mensagem) {
         std::fwrite(mensagem.data(), 1, mensagem.size(), stderr);
@@ -61,9 +60,12 @@ bool InterfaceIntermediaria::Cria()
 
     ListaDeLetras l;
     std::string palavra_sorteada = l.Cria(num);
+    // A criança monta no máximo dez letras: de uma palavra maior bastam onze
+    // para a comparação dar diferente, sem montar uma lista do tamanho de
+    // uma palavra enorme de um catálogo estragado.
     Lista Sorteada;
-    for (char letra : palavra_sorteada)
-        Sorteada.InserirElemento(letra);
+    for (size_t i = 0; i < palavra_sorteada.size() && i <= NUM_LETRAS; ++i)
+        Sorteada.InserirElemento(palavra_sorteada[i]);
     Palavra Word;
     Word.DesenhaEspaco(palavra_sorteada);
 

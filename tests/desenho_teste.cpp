@@ -6,13 +6,13 @@
 
 #include "Cores.h"
 #include "Geometria.h"
+#include "LeitorJpeg.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
 #include "Tela.h"
 #include "X11Teste.h"
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_image.h>
 #include <allegro5/allegro_x.h>
 
 #include <algorithm>
@@ -54,7 +54,7 @@ protected:
         antes = fs::current_path();
         fs::current_path(pasta);
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
-        al_init_image_addon();
+        IniciaImagens();
         janela = al_create_display(800, 600);
         ASSERT_NE(janela, nullptr);
     }

@@ -5,11 +5,11 @@
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
 #include "Catalogo.h"
+#include "LeitorJpeg.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
-#include <allegro5/allegro_image.h>
 
 #include <filesystem>
 #include <iostream>
@@ -265,7 +265,7 @@ int main(int argc, char** argv)
         std::cerr << argv[1] << ": pasta não encontrada\n";
         return 2;
     }
-    if (!al_init() || !al_init_image_addon()) {
+    if (!al_init() || !IniciaImagens()) {
         std::cerr << "Falha ao inicializar a Allegro.\n";
         return 2;
     }
