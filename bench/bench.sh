@@ -4,7 +4,7 @@
 # tabela de tempos, memória e processador ao lado do programa de referência,
 # o custo de cada passo de um clique e a contagem dos sons gravados.
 #
-# Uso: bench/bench.sh [rodadas]        (padrão 15; cerca de 25 s por rodada)
+# Uso: bench/bench.sh [rodadas]        (padrão 15; cerca de 35 s por rodada)
 # Variáveis: QUELVAR_BENCH_OBRA (pasta de build, padrão build-bench/),
 #            QUELVAR_BENCH_OCIOSO (segundos de cada medida ociosa, padrão 5).
 set -euo pipefail

@@ -53,8 +53,8 @@ struct Opcoes {
 };
 
 struct Medidas {
-    Amostras partida, iniciar, clique, verificar, pico, ocioso_inicio, ocioso_jogo, ocioso_inicio2;
-    Amostras som_jogo, som_inicio2; // processador do servidor de som nas esperas
+    Amostras partida, iniciar, clique, verificar, pico, ocioso_inicio, ocioso_jogo1, ocioso_jogo, ocioso_inicio2;
+    Amostras som_jogo1, som_jogo, som_inicio2; // processador do servidor de som nas esperas
     Amostras ref_partida, ref_pico, ref_ocioso;
     int sysv_fim = -1, fds_fim = -1, threads_fim = -1;
     int pedidos_clique = 0, pedidos_letra = 0;
@@ -109,9 +109,11 @@ void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, i
     m.iniciar.Poe(t * 1e3);
     ++m.pedidos_clique;
     Dorme(0.3);
+    // Logo depois do primeiro som do processo: no sink nulo do PulseAudio ele
+    // pode demorar até 2 s para começar (ver bench/README.md).
     double som = -1;
-    m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
-    m.som_jogo.Poe(som);
+    m.ocioso_jogo1.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
+    m.som_jogo1.Poe(som);
 
     int letras = std::min<int>(static_cast<int>(jogo.palavra.size()), NUM_LETRAS);
     for (int k = 0; k < letras; ++k) {
@@ -126,6 +128,11 @@ void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, i
         // Passado o som anterior, cada clique toca o seu (um canal só).
         Dorme(0.25);
     }
+
+    // Esperando o próximo clique depois dos sons das letras.
+    Dorme(0.05);
+    m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
+    m.som_jogo.Poe(som);
 
     solta = x.Clica(400, 445);
     t = Aguarda([&] { return s.FinalPronto(x); }, solta, 5, 0.0002);
@@ -222,12 +229,15 @@ void Tabela(const Opcoes& op, const Medidas& m)
     char nome[80];
     std::snprintf(nome, sizeof nome, "ocioso, tela inicial antes dos sons (%%)");
     Linha(nome, m.ocioso_inicio, ro, "p99 < 0,5 %", m.ocioso_inicio.P99() < 0.5);
-    std::snprintf(nome, sizeof nome, "ocioso, tela do jogo depois do som (%%)");
+    std::snprintf(nome, sizeof nome, "ocioso, jogo logo após o 1o som (%%)");
+    Linha(nome, m.ocioso_jogo1, ro, "", -1);
+    std::snprintf(nome, sizeof nome, "ocioso, jogo depois dos sons das letras (%%)");
     Linha(nome, m.ocioso_jogo, ro, "p99 < 0,5 %", m.ocioso_jogo.P99() < 0.5);
     std::snprintf(nome, sizeof nome, "ocioso, 2a tela inicial depois dos sons (%%)");
     Linha(nome, m.ocioso_inicio2, ro, "p99 < 0,5 %", m.ocioso_inicio2.P99() < 0.5);
     if (op.pid_som != 0) {
-        Linha("  servidor de som na espera do jogo (%)", m.som_jogo, NAN, "", -1);
+        Linha("  servidor de som logo após o 1o som (%)", m.som_jogo1, NAN, "", -1);
+        Linha("  servidor de som depois das letras (%)", m.som_jogo, NAN, "", -1);
         Linha("  servidor de som na 2a tela inicial (%)", m.som_inicio2, NAN, "", -1);
     }
     std::printf("ocioso em %.0f s de espera; referência: mediana %.2f ms de partida, %.1f MiB, %.3f %% ocioso\n",
