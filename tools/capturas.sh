@@ -5,17 +5,17 @@
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=../.ci/comum.sh
+source "$RAIZ/.ci/comum.sh"
+# shellcheck source=../.ci/servidores.sh
+source "$RAIZ/.ci/servidores.sh"
 
 PASTA_TEMP=""
-PID_XVFB=""
 
 limpa() {
     local status=$?
     trap - EXIT INT TERM HUP
-    if [ -n "$PID_XVFB" ]; then
-        kill "$PID_XVFB" 2>/dev/null || true
-        wait "$PID_XVFB" 2>/dev/null || true
-    fi
+    para_processo "$PID_XVFB"
     [ -n "$PASTA_TEMP" ] && rm -rf "$PASTA_TEMP"
     exit "$status"
 }
@@ -28,21 +28,7 @@ cmake -S "$RAIZ" -B "$RAIZ/build"
 cmake --build "$RAIZ/build" -j2 --target quelvar capturas
 
 PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/quelvar_capturas.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1024x768x24 +extension GLX -nolisten tcp -noreset \
-    3>"$PASTA_TEMP/display" >"$PASTA_TEMP/xvfb.log" 2>&1 &
-PID_XVFB=$!
-
-# O Xvfb escreve o número do display quando está pronto.
-for _ in $(seq 200); do
-    grep -q '^[0-9][0-9]*$' "$PASTA_TEMP/display" 2>/dev/null && break
-    sleep 0.1
-done
-if ! grep -q '^[0-9][0-9]*$' "$PASTA_TEMP/display"; then
-    echo "capturas.sh: o Xvfb não informou o display" >&2
-    cat "$PASTA_TEMP/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(cat "$PASTA_TEMP/display")"
+inicia_xvfb
 # A cópia do jogo que o programa faz fica dentro da nossa pasta temporária.
 export TMPDIR="$PASTA_TEMP"
 
