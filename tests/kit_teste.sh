@@ -13,12 +13,8 @@ kit="$fonte/tests/fixtures/kit"
 cores="$fonte/tests/fixtures/cores"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-falhas=0
-
-falha() {
-    echo "FALHA: $*" >&2
-    falhas=$((falhas + 1))
-}
+# shellcheck source=tests/comum_teste.sh
+. "$fonte/tests/comum_teste.sh"
 
 # roda STATUS_ESPERADO TEXTO_ESPERADO LISTA SAIDA: o montador com a base de cores.
 roda() {
@@ -122,20 +118,10 @@ cmp -s "$fonte/jogo/Imagens/Letras/Q.jpg" "$tmp/padrao/Imagens/Letras/Q.jpg" ||
     falha "sem --base as letras não vieram de jogo/"
 [ -f "$tmp/padrao/CREDITOS.txt" ] || falha "sem --base os créditos de jogo/ não vieram"
 
-if [ "$falhas" -ne 0 ]; then
-    echo "$falhas falha(s) no montador de pacotes" >&2
-    exit 1
-fi
+sai_se_falhou "no montador de pacotes"
 
 # --- Uma vitória no servidor X ---
-if [ -z "${DISPLAY:-}" ]; then
-    echo "PULADO: sem DISPLAY, a partida no pacote montado não foi jogada (o resto passou)"
-    exit 77
-fi
-if [ ! -x "$build/kit_teste" ]; then
-    echo "FALHA: falta $build/kit_teste (biblioteca de teste X11 de tests/)" >&2
-    exit 1
-fi
+exige_servidor_x "a partida no pacote montado não foi jogada"
 # O kit_teste joga na pasta fixa $trabalho/pacote, com as cores de cada figura.
 rm -rf "$trabalho/pacote"
 mkdir -p "$trabalho"

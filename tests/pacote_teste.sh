@@ -9,12 +9,8 @@ build=$(cd "$1" && pwd)
 fonte=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-falhas=0
-
-falha() {
-    echo "FALHA: $*" >&2
-    falhas=$((falhas + 1))
-}
+# shellcheck source=tests/comum_teste.sh
+. "$fonte/tests/comum_teste.sh"
 
 # Tudo o que falta aparece de uma vez, antes do fim.
 exige_linha() { # arquivo, padrão (grep -E), descrição
@@ -146,20 +142,10 @@ saida=$(sh "$tmp/quelvar" --pacote "$tmp/nao-existe" 2>&1)
 sh "$tmp/quelvar" --pacote >/dev/null 2>&1
 [ $? -eq 2 ] || falha "--pacote sem pasta devia sair com 2"
 
-if [ "$falhas" -ne 0 ]; then
-    echo "$falhas falha(s) no pacote" >&2
-    exit 1
-fi
+sai_se_falhou "no pacote"
 
 # --- No servidor X ---
-if [ -z "${DISPLAY:-}" ]; then
-    echo "PULADO: sem DISPLAY, o jogo desempacotado não foi aberto (o resto passou)"
-    exit 77
-fi
-if [ ! -x "$build/kit_teste" ]; then
-    echo "FALHA: falta $build/kit_teste (biblioteca de teste X11 de tests/)" >&2
-    exit 1
-fi
+exige_servidor_x "o jogo desempacotado não foi aberto"
 cor_sair=$(/usr/bin/python3 -c 'import sys
 from PIL import Image
 print(*Image.open(sys.argv[1]).convert("RGB").getpixel((150, 50)))' \
