@@ -1,32 +1,89 @@
-// Desenho acumulado das janelas.
+// Desenho acumulado das janelas: cada desenho aparece na hora e fica.
 #include "Tela.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// Como cada plataforma mostra um desenho:
+//
+// - al_update_display_region não ajuda em nenhuma: no X11 a Allegro 5.2.8 a
+//   implementa com um flip inteiro (não usa GLX_MESA_copy_sub_buffer, que a
+//   Mesa oferece) e diz ALLEGRO_UPDATE_DISPLAY_REGION = 0. O flip em si é
+//   barato (~0,15 ms no llvmpipe); caro é redesenhar a janela inteira.
+// - X11 com a Mesa em software (swrast/llvmpipe, também no Xvfb): o buffer de
+//   trás é memória do cliente, copiada para a janela a cada flip e mantida.
+//   Cada desenho vai direto para o buffer de trás e só a figura nova é
+//   rasterizada: apresentação por região, sem quadro.
+// - Drivers que trocam ou descartam o buffer de trás no flip (DRI2/DRI3 de
+//   placa de vídeo, WGL/Direct3D no Windows, macOS): a sonda ao abrir a janela
+//   vê o buffer perdido e o desenho se acumula num quadro fora da tela,
+//   redesenhado inteiro a cada flip (apresentação inteira).
+//
+// QUELVAR_APRESENTACAO=inteira força a apresentação inteira em qualquer
+// driver (assim os testes exercitam os dois caminhos no mesmo servidor X).
 
 namespace {
 
-// Só existe uma janela de cada vez; o quadro é o desenho acumulado dela.
-ALLEGRO_DISPLAY* janela_do_quadro = nullptr;
+// Só existe uma janela de cada vez.
+ALLEGRO_DISPLAY* janela_atual = nullptr;
+// O buffer de trás dela guarda o desenho entre flips (apresentação por região).
+bool por_regiao = false;
+// Na apresentação inteira, o desenho acumulado. Nulo sem memória para ele.
 ALLEGRO_BITMAP* quadro = nullptr;
 
-void LiberaQuadro()
+void EsqueceJanela()
 {
     al_destroy_bitmap(quadro);
     quadro = nullptr;
-    janela_do_quadro = nullptr;
+    janela_atual = nullptr;
+    por_regiao = false;
 }
 
-// O quadro de uma janela nova começa preto, como a própria janela.
+bool ApresentacaoInteiraForcada()
+{
+    const char* valor = std::getenv("QUELVAR_APRESENTACAO");
+    return valor != nullptr && std::strcmp(valor, "inteira") == 0;
+}
+
+// Pinta o buffer de trás de duas cores quase pretas, com um flip depois de
+// cada uma, e lê um pixel: se ele tem a segunda cor, o flip guardou o buffer.
+// Um driver que troca buffers mostra a primeira; um que descarta, lixo ou
+// preto. O buffer de trás termina preto, como uma janela nova; o próximo
+// desenho o mostra. (~2 ms além do primeiro flip, que custa ~15 ms de
+// qualquer jeito no llvmpipe.)
+bool GuardaBufferDeTras(ALLEGRO_DISPLAY* janela)
+{
+    al_set_target_backbuffer(janela);
+    al_clear_to_color(al_map_rgb(8, 0, 8));
+    al_flip_display();
+    al_clear_to_color(al_map_rgb(0, 8, 0));
+    al_flip_display();
+    unsigned char r, g, b;
+    al_unmap_rgb(al_get_pixel(al_get_backbuffer(janela), al_get_display_width(janela) / 2,
+                              al_get_display_height(janela) / 2),
+                 &r, &g, &b);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    return r == 0 && b == 0 && g > 0;
+}
+
+// Escolhe a apresentação na primeira vez que a janela mostra algo. Devolve o
+// quadro, ou nulo quando o desenho vai direto para o buffer de trás.
 ALLEGRO_BITMAP* QuadroDa(ALLEGRO_DISPLAY* janela)
 {
-    if (janela_do_quadro == janela && quadro != nullptr)
+    if (janela == janela_atual)
         return quadro;
-    LiberaQuadro();
-    quadro = al_create_bitmap(al_get_display_width(janela), al_get_display_height(janela));
-    if (quadro == nullptr)
+    EsqueceJanela();
+    janela_atual = janela;
+    por_regiao = !ApresentacaoInteiraForcada() && GuardaBufferDeTras(janela);
+    if (por_regiao)
         return nullptr;
-    janela_do_quadro = janela;
-    al_set_target_bitmap(quadro);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_set_target_backbuffer(janela);
+    // O quadro de uma janela nova começa preto, como a própria janela. Sem
+    // memória para ele, desenha direto, como faria sem ele.
+    quadro = al_create_bitmap(al_get_display_width(janela), al_get_display_height(janela));
+    if (quadro != nullptr) {
+        al_set_target_bitmap(quadro);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+    }
     return quadro;
 }
 
@@ -46,7 +103,7 @@ void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)
         return;
     ALLEGRO_BITMAP* desenho = QuadroDa(janela);
     if (desenho == nullptr) {
-        // Sem memória para o quadro: desenha direto, como faria sem ele.
+        al_set_target_backbuffer(janela);
         if (imagem != nullptr)
             al_draw_bitmap(imagem, x, y, 0);
         al_flip_display();
@@ -55,8 +112,8 @@ void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)
     if (imagem != nullptr) {
         al_set_target_bitmap(desenho);
         al_draw_bitmap(imagem, x, y, 0);
-        al_set_target_backbuffer(janela);
     }
+    al_set_target_backbuffer(janela);
     al_draw_bitmap(desenho, 0, 0, 0);
     al_flip_display();
 }
@@ -66,6 +123,12 @@ bool MostraArquivo(const std::string& caminho, int x, int y)
     Imagem imagem = CarregaImagem(caminho);
     MostraImagem(imagem.get(), x, y);
     return imagem != nullptr;
+}
+
+bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela)
+{
+    QuadroDa(janela);
+    return por_regiao;
 }
 
 ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
@@ -86,7 +149,7 @@ void FechaJanela(ALLEGRO_DISPLAY* janela)
 {
     // O quadro sai antes da janela: assim a Allegro não o converte em
     // imagem de memória ao fechá-la.
-    if (janela == janela_do_quadro)
-        LiberaQuadro();
+    if (janela == janela_atual)
+        EsqueceJanela();
     al_destroy_display(janela);
 }

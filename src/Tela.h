@@ -1,7 +1,7 @@
 // Desenho nas janelas do jogo. Cada janela mostra tudo o que foi desenhado
-// nela desde que abriu; como muitos drivers descartam o buffer de trás a cada
-// flip, o desenho acumula-se numa imagem fora da tela que é apresentada
-// inteira a cada flip.
+// nela desde que abriu, e cada desenho aparece na hora: onde o driver guarda
+// o buffer de trás entre flips, só a figura nova é desenhada; onde não guarda,
+// o desenho acumula-se numa imagem fora da tela, apresentada inteira.
 #ifndef TELA_H
 #define TELA_H
 
@@ -27,6 +27,10 @@ Imagem CarregaImagem(const std::string& caminho);
 // Desenha `imagem` em (x, y) na janela atual e mostra. Com imagem nula só
 // mostra o que já estava desenhado.
 void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y);
+
+// Diz se a janela guarda o desenho no buffer de trás (só a figura nova é
+// desenhada a cada vez) em vez de apresentar um quadro inteiro.
+bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela);
 
 // Carrega, mostra e libera. Mostra mesmo quando a imagem não carrega e então
 // devolve false.

@@ -55,7 +55,7 @@ protected:
         fs::current_path(pasta);
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
         IniciaImagens();
-        janela = al_create_display(800, 600);
+        janela = AbreJanela(800, 600);
         ASSERT_NE(janela, nullptr);
     }
 
@@ -108,22 +108,47 @@ std::string Ordenada(std::string s)
 
 } // namespace
 
-// Um flip pode descartar o buffer de trás: a tela tem de mostrar mesmo assim
-// tudo o que foi desenhado.
-TEST_F(Desenho, TelaAcumulaMesmoComBufferDeTrasPerdido)
+// Todo desenho fica na tela, flip após flip. Onde o driver guarda o buffer de
+// trás (o Mesa em software deste servidor X) só a figura nova é desenhada;
+// com QUELVAR_APRESENTACAO=inteira (o mesmo teste roda assim também) o flip
+// é tratado como se descartasse o buffer de trás, que aqui é de fato apagado
+// entre um desenho e outro: a tela tem de mostrar tudo mesmo assim.
+TEST_F(Desenho, TelaAcumulaTodosOsDesenhos)
 {
+    const char* forcada = std::getenv("QUELVAR_APRESENTACAO");
+    const bool inteira = forcada != nullptr && std::string(forcada) == "inteira";
+    ASSERT_EQ(ApresentaPorRegiao(janela), !inteira);
+    // Na apresentação por região o buffer de trás é o desenho: apagá-lo
+    // seria apagar a tela.
+    auto perde_buffer_de_tras = [&] {
+        if (inteira) {
+            al_set_target_backbuffer(janela);
+            al_clear_to_color(al_map_rgb(255, 255, 255));
+        }
+    };
     ASSERT_TRUE(MostraArquivo("Imagens/Letras/A.jpg", 100, 100));
     ASSERT_TRUE(Mostra(134, 134, Letra('A')));
-    al_set_target_backbuffer(janela);
-    al_clear_to_color(al_map_rgb(255, 255, 255));
+    // A janela nova é preta fora do que foi desenhado.
+    EXPECT_TRUE(x11.EsperaCor(Janela(), 5, 5, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
+    perde_buffer_de_tras();
     ASSERT_TRUE(MostraArquivo("Imagens/Letras/B.jpg", 300, 100));
     ASSERT_TRUE(Mostra(334, 134, Letra('B')));
     EXPECT_EQ(FiguraEm(134, 134), Letra('A'));
-    // Um caminho que não carrega não desenha nada, mas mostra o que havia.
-    al_clear_to_color(al_map_rgb(255, 255, 255));
-    EXPECT_FALSE(MostraArquivo("Imagens/nao_existe.jpg", 0, 0));
+    // Figuras por cima: a de cima aparece, a de baixo continua em volta.
+    ASSERT_TRUE(MostraArquivo("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 250, 300));
+    ASSERT_TRUE(MostraArquivo("Imagens/Letras/C.jpg", 260, 310));
+    EXPECT_TRUE(Mostra(294, 344, Letra('C')));
+    EXPECT_EQ(FiguraEm(252, 302), "Imagens/Tela_Intermediaria/fundo_palavra.jpg");
+    // Um caminho que não carrega não desenha nada, mas mostra o que havia,
+    // por mais flips que venham.
+    for (int i = 0; i < 3; ++i) {
+        perde_buffer_de_tras();
+        EXPECT_FALSE(MostraArquivo("Imagens/nao_existe.jpg", 0, 0));
+    }
     EXPECT_TRUE(Mostra(134, 134, Letra('A')));
     EXPECT_TRUE(Mostra(334, 134, Letra('B')));
+    EXPECT_EQ(FiguraEm(294, 344), Letra('C'));
+    EXPECT_EQ(FiguraEm(5, 5), "?");
 }
 
 TEST_F(Desenho, DezLetrasVaoTodasParaAsPecas)
