@@ -33,4 +33,7 @@ para_gravacao
 echo
 echo "== custo de cada passo de um clique, dentro de um processo"
 (cd "$KIT" && "$OBRA/bench/quelvar_custos" 200) || status=1
+echo
+echo "== o mesmo com a apresentação inteira (a de drivers que não guardam o buffer de trás)"
+(cd "$KIT" && QUELVAR_APRESENTACAO=inteira "$OBRA/bench/quelvar_custos" 200) || status=1
 exit "$status"

@@ -1,6 +1,8 @@
 // Quanto custa cada passo de um clique numa peça, com as funções do próprio
 // jogo: o som (preparo + carga do arquivo + tocar), o catálogo reaberto, a
-// figura decodificada de novo e a janela redesenhada e mostrada (flip).
+// figura decodificada de novo e o desenho mostrado (flip). A apresentação é a
+// que a janela escolheu (por região onde o buffer de trás é guardado);
+// QUELVAR_APRESENTACAO=inteira mede a outra.
 // Roda na pasta do kit de cores, com $DISPLAY e servidor de som.
 //
 // Uso: quelvar_custos [repetições]
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
     SomLetra();
     al_rest(0.5);
 
+    std::printf("apresentação %s\n", ApresentaPorRegiao(janela) ? "por região (buffer de trás guardado)"
+                                                              : "inteira (quadro redesenhado a cada flip)");
     std::printf("%-58s %8s %8s\n", "passo de um clique (ms)", "mediana", "p99");
     std::string caminho;
     Mede("catálogo reaberto: LeEntrada(path_alfabeto.txt, k)", vezes,
@@ -88,7 +92,7 @@ int main(int argc, char** argv)
     auto espera_som = [] { al_rest(0.2); };
     Mede("SomLetra inteiro (preparo, carga, tocar)", 20, [&](int) { SomLetra(); }, espera_som);
     Imagem letra = CarregaImagem("Imagens/Letras/B.jpg");
-    Mede("MostraImagem: desenho no quadro, quadro na janela e flip", vezes,
+    Mede("MostraImagem de uma letra 68x68 (desenho e flip)", vezes,
          [&](int i) { MostraImagem(letra.get(), XNaPalavra(10, i % 10), Y_PALAVRA); });
     Mede("  só al_flip_display", vezes, [&](int) { al_flip_display(); });
     Mede("MostraArquivo de uma letra (carga + MostraImagem)", vezes,
