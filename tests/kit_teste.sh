@@ -116,7 +116,7 @@ fi
 "$monta" "$kit/lista.txt" "$tmp/padrao" >/dev/null 2>&1 || falha "sem --base o montador falhou"
 cmp -s "$fonte/jogo/Imagens/Letras/Q.jpg" "$tmp/padrao/Imagens/Letras/Q.jpg" ||
     falha "sem --base as letras não vieram de jogo/"
-[ -f "$tmp/padrao/CREDITOS.txt" ] || falha "sem --base os créditos de jogo/ não vieram"
+[ -f "$tmp/padrao/CREDITOS.txt" ] || falha "sem --base o pacote saiu sem CREDITOS.txt"
 
 sai_se_falhou "no montador de pacotes"
 

@@ -1,0 +1,352 @@
+#!/usr/bin/python3
+# Testes do montador de pacotes (tools/monta_pacote.py) pelo que o professor
+# vê: status de saída, mensagens e a pasta montada, com figuras geradas aqui.
+# Uso: /usr/bin/python3 tests/monta_pacote_teste.py   (precisa de python3-pil)
+import codecs
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import zlib
+
+from PIL import Image, ImageStat
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MONTA = os.path.join(RAIZ, "tools", "monta_pacote.py")
+BASE = os.path.join(RAIZ, "tests", "fixtures", "cores")
+FUNDO = (248, 248, 244)
+COR = (200, 80, 30)
+CINZA = 90
+# 58 × 50 tem a proporção do quadro (290 × 250): a figura o enche todo.
+TAMANHO = (58, 50)
+
+
+def metade(modo, esquerda, direita):
+    im = Image.new(modo, TAMANHO, esquerda)
+    im.paste(direita, (29, 0, 58, 50))
+    return im
+
+
+def paleta(im):
+    """A cor 0 preta e a 1 a COR."""
+    im.putpalette([0, 0, 0] + list(COR) + [0] * 762)
+    return im
+
+
+def mistura(cor, alfa):
+    return tuple(c * alfa / 255 + f * (1 - alfa / 255) for c, f in zip(cor, FUNDO))
+
+
+def media(a, b):
+    return tuple((x + y) / 2 for x, y in zip(a, b))
+
+
+def cinza(v):
+    return (v, v, v)
+
+
+# (nome, figura, formato, opções do save, cor média esperada no pacote)
+MODOS = [
+    ("1 (preto e branco)", lambda: metade("1", 0, 1), "PNG", {}, cinza(127.5)),
+    ("L", lambda: Image.new("L", TAMANHO, CINZA), "PNG", {}, cinza(CINZA)),
+    ("L com transparência", lambda: metade("L", CINZA, 7), "PNG", {"transparency": 7},
+     media(cinza(CINZA), FUNDO)),
+    ("LA", lambda: Image.new("LA", TAMANHO, (CINZA, 128)), "PNG", {}, mistura(cinza(CINZA), 128)),
+    ("P", lambda: paleta(Image.new("P", TAMANHO, 1)), "GIF", {}, COR),
+    ("P com transparência", lambda: paleta(metade("P", 1, 0)), "PNG", {"transparency": 0},
+     media(COR, FUNDO)),
+    ("PA", lambda: paleta(Image.new("PA", TAMANHO, (1, 128))), "TIFF", {}, mistura(COR, 128)),
+    ("RGB em JPEG", lambda: Image.new("RGB", TAMANHO, COR), "JPEG", {"quality": 95}, COR),
+    ("RGB em PNG", lambda: Image.new("RGB", TAMANHO, COR), "PNG", {}, COR),
+    ("RGB em BMP", lambda: Image.new("RGB", TAMANHO, COR), "BMP", {}, COR),
+    ("RGB em WebP", lambda: Image.new("RGB", TAMANHO, COR), "WEBP", {"lossless": True}, COR),
+    ("RGB com transparência", lambda: metade("RGB", COR, (1, 2, 3)), "PNG",
+     {"transparency": (1, 2, 3)}, media(COR, FUNDO)),
+    ("RGBA", lambda: Image.new("RGBA", TAMANHO, COR + (128,)), "PNG", {}, mistura(COR, 128)),
+    ("RGBA em WebP", lambda: Image.new("RGBA", TAMANHO, COR + (128,)), "WEBP",
+     {"lossless": True}, mistura(COR, 128)),
+    ("RGBX", lambda: Image.new("RGBX", TAMANHO, COR + (0,)), "TIFF", {}, COR),
+    ("CMYK em TIFF", lambda: Image.new("CMYK", TAMANHO, (55, 175, 225, 0)), "TIFF", {}, COR),
+    ("CMYK em JPEG", lambda: Image.new("CMYK", TAMANHO, (55, 175, 225, 0)), "JPEG",
+     {"quality": 95}, COR),
+    ("YCbCr", lambda: Image.new("RGB", TAMANHO, COR).convert("YCbCr"), "JPEG",
+     {"quality": 95}, COR),
+    ("LAB", lambda: Image.new("LAB", TAMANHO, (128, 128, 128)), "TIFF", {}, cinza(119)),
+    ("I de 16 bits em PNG", lambda: Image.new("I", TAMANHO, CINZA * 257), "PNG", {}, cinza(CINZA)),
+    ("I;16", lambda: Image.new("I;16", TAMANHO, CINZA * 257), "TIFF", {}, cinza(CINZA)),
+    ("I;16B", lambda: Image.new("I;16B", TAMANHO, CINZA * 257), "TIFF", {}, cinza(CINZA)),
+    ("I de 32 bits", lambda: Image.new("I", TAMANHO, round(CINZA / 255 * (2 ** 31 - 1))),
+     "TIFF", {}, cinza(CINZA)),
+    ("F (ponto flutuante)", lambda: Image.new("F", TAMANHO, CINZA / 255), "TIFF", {},
+     cinza(CINZA)),
+]
+
+
+def le(pasta, nome):
+    with open(os.path.join(pasta, nome), encoding="utf-8") as f:
+        return f.read()
+
+
+def roda(*args):
+    return subprocess.run([MONTA, "--base", BASE] + list(args), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, stdin=subprocess.DEVNULL)
+
+
+def png_declarando(largura, altura):
+    """Um PNG de poucos bytes cujo cabeçalho diz largura × altura."""
+    def bloco(tipo, dados):
+        return (struct.pack(">I", len(dados)) + tipo + dados
+                + struct.pack(">I", zlib.crc32(tipo + dados) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n"
+            + bloco(b"IHDR", struct.pack(">IIBBBBB", largura, altura, 8, 2, 0, 0, 0))
+            + bloco(b"IDAT", zlib.compress(b"\0" * 100)) + bloco(b"IEND", b""))
+
+
+class Montador(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
+
+    def caminho(self, *partes):
+        return os.path.join(self.tmp, *partes)
+
+    def figura(self, nome, im=None, formato=None, **opcoes):
+        caminho = self.caminho(nome)
+        os.makedirs(os.path.dirname(caminho), exist_ok=True)
+        (im or Image.new("RGB", (16, 12), (40, 160, 90))).save(caminho, formato, **opcoes)
+        return caminho
+
+    def boas(self, n, pasta="boas"):
+        """n linhas boas (palavra e figura), com palavras de A a Z."""
+        linhas = []
+        for i in range(n):
+            palavra = "BOA" + chr(ord("A") + i // 26) + chr(ord("A") + i % 26)
+            linhas.append("%s %s" % (palavra, self.figura("%s/%s.png" % (pasta, palavra.lower()))))
+        return linhas
+
+    def lista(self, linhas, nome="lista.txt"):
+        caminho = self.caminho(nome)
+        with open(caminho, "w", encoding="utf-8") as f:
+            f.write("\n".join(linhas) + "\n")
+        return caminho
+
+    def sem_traceback(self, r):
+        self.assertNotIn("Traceback", r.stderr)
+        self.assertNotIn("Warning", r.stderr)
+        self.assertNotIn("Error", r.stderr)
+
+    def test_cada_modo_do_pillow_guarda_a_cor_media(self):
+        linhas = []
+        for i, (nome, gera, formato, opcoes, _) in enumerate(MODOS):
+            caminho = self.figura("modos/%02d.%s" % (i, formato.lower()), gera(), formato, **opcoes)
+            linhas.append("MODO%s %s" % (chr(ord("A") + i), caminho))
+        linhas += self.boas(28 - len(linhas))
+        r = roda(self.lista(linhas), self.caminho("pacote"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "")
+        figuras = le(self.caminho("pacote"), "path_img.txt").split()
+        for (nome, _, formato, _, esperada), figura in zip(MODOS, figuras):
+            with self.subTest(modo=nome, formato=formato):
+                with Image.open(self.caminho("pacote", figura)) as im:
+                    lida = ImageStat.Stat(im.convert("RGB")).mean
+                self.assertTrue(all(abs(a - b) <= 5 for a, b in zip(lida, esperada)),
+                                "média %s, esperada %s" % ([round(c) for c in lida],
+                                                           [round(c) for c in esperada]))
+
+    def test_figuras_enormes(self):
+        # Foto de 200 megapixels: passa sem aviso nem erro.
+        foto = self.figura("grande/foto.jpg", Image.new("L", (16384, 12288), CINZA),
+                           "JPEG", quality=30)
+        r = roda(self.lista(["FOTO " + foto] + self.boas(27)), self.caminho("pacote"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "")
+        with Image.open(self.caminho("pacote", "Imagens", "Figuras", "01-foto.jpg")) as im:
+            self.assertEqual(im.size, (290, 250))
+
+        # Cabeçalhos que mentem o tamanho: recusados pela linha, em português.
+        with open(self.caminho("falso.png"), "wb") as f:
+            f.write(png_declarando(100000, 100000))
+        with open(foto, "rb") as f:
+            jpeg = bytearray(f.read(4000))
+        sof = jpeg.index(b"\xff\xc0")
+        jpeg[sof + 5:sof + 9] = struct.pack(">HH", 60000, 60000)
+        with open(self.caminho("falso.jpg"), "wb") as f:
+            f.write(jpeg)
+        linhas = self.boas(26) + ["FALSO " + self.caminho("falso.png"),
+                                  "MENTIRA " + self.caminho("falso.jpg")]
+        r = roda(self.lista(linhas), self.caminho("recusado"))
+        self.assertEqual(r.returncode, 1)
+        self.sem_traceback(r)
+        self.assertIn("linha 27: '%s' diz ter 100000 × 100000 pixels, mas o arquivo tem só"
+                      % self.caminho("falso.png"), r.stderr)
+        self.assertIn("linha 28: '%s' diz ter 60000 × 60000 pixels" % self.caminho("falso.jpg"),
+                      r.stderr)
+        self.assertFalse(os.path.exists(self.caminho("recusado")))
+
+    def test_listas_em_cada_codificacao(self):
+        # Um acento no comentário e outro no nome de uma figura.
+        pao = self.figura("figuras/pão.png")
+        texto = "# Merenda: maçã e pão\r\nPAO figuras/pão.png\r\n" + "\r\n".join(self.boas(27))
+        self.assertTrue(os.path.exists(pao))
+        codificacoes = [
+            ("UTF-8", texto.encode("utf-8")),
+            ("UTF-8 com BOM", codecs.BOM_UTF8 + texto.encode("utf-8")),
+            ("UTF-16 LE com BOM (Bloco de Notas)", codecs.BOM_UTF16_LE + texto.encode("utf-16-le")),
+            ("UTF-16 BE com BOM", codecs.BOM_UTF16_BE + texto.encode("utf-16-be")),
+            ("Windows-1252", texto.encode("cp1252")),
+        ]
+        for i, (nome, dados) in enumerate(codificacoes):
+            with self.subTest(codificacao=nome):
+                lista = self.caminho("lista-%d.txt" % i)
+                with open(lista, "wb") as f:
+                    f.write(dados)
+                destino = self.caminho("pacote-%d" % i)
+                r = roda(lista, destino)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(le(destino, "palavras.txt").split()[0], "PAO")
+
+        ilegiveis = [
+            ("bytes que não são de codificação nenhuma", b"PAO \x81\x8d\x8f.png\n"),
+            ("UTF-16 sem BOM", texto.encode("utf-16-le")),
+            ("documento do LibreOffice", b"PK\x03\x04\x14\x00\x00\x08\x00\x00mimetype"),
+        ]
+        for nome, dados in ilegiveis:
+            with self.subTest(codificacao=nome):
+                lista = self.caminho("ilegivel.txt")
+                with open(lista, "wb") as f:
+                    f.write(dados)
+                r = roda(lista, self.caminho("nada"))
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr.splitlines(), [
+                    "monta_pacote.py: não consegui ler '%s' como texto. Ela precisa ser um "
+                    "texto simples, salvo em UTF-8, UTF-16 ou Windows-1252: abra a lista no "
+                    "editor de texto (Bloco de Notas, gedit, Mousepad), use \"Salvar como\" "
+                    "e escolha a codificação UTF-8." % lista,
+                    "Nada foi gravado."])
+
+    def test_pasta_de_figuras_no_lugar_da_lista(self):
+        pasta = self.caminho("fotos")
+        nomes = ["gato.jpg", "Banana.png", "uva.GIF", "sol.bmp"] + [
+            "fig%s.png" % chr(ord("a") + i) for i in range(24)]
+        for nome in nomes:
+            self.figura("fotos/" + nome, Image.new("RGB", (20, 20), (90, 30, 160)))
+        self.figura("fotos/.escondida.png")
+        for outro in ("Thumbs.db", "notas.txt"):
+            open(os.path.join(pasta, outro), "w").close()
+        r = roda(pasta, self.caminho("pacote"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Não são figuras, ficaram de fora: notas.txt, Thumbs.db", r.stdout)
+        palavras = le(self.caminho("pacote"), "palavras.txt").split()
+        esperadas = sorted([os.path.splitext(n)[0].upper() for n in nomes])
+        self.assertEqual(palavras, esperadas)
+
+        for nome in ("macaco de pelúcia.jpg", "maçã.png"):
+            self.figura("fotos/" + nome)
+        r = roda(pasta, self.caminho("outro"))
+        self.assertEqual(r.returncode, 1)
+        self.sem_traceback(r)
+        self.assertIn("figura 'macaco de pelúcia.jpg': o nome do arquivo é a palavra do jogo, "
+                      "e 'macaco de pelúcia' tem espaços, e a palavra do jogo é uma só, sem "
+                      "acento nem cedilha: escreva, por exemplo, MACACO. Renomeie o arquivo.",
+                      r.stderr)
+        self.assertIn("figura 'maçã.png': o nome do arquivo é a palavra do jogo, e 'maçã' tem "
+                      "acento ou cedilha, e o jogo só tem as letras de A a Z. Escreva sem "
+                      "acento: MACA. Renomeie o arquivo.", r.stderr)
+        self.assertFalse(os.path.exists(self.caminho("outro")))
+
+    def test_figuras_ruins_sao_apontadas_pela_linha(self):
+        boa = self.figura("boa.png", Image.effect_noise((200, 200), 60))
+        vazia = self.caminho("vazia.png")
+        open(vazia, "wb").close()
+        cortada = self.caminho("cortada.png")
+        with open(boa, "rb") as f, open(cortada, "wb") as g:
+            g.write(f.read()[:5000])
+        os.makedirs(self.caminho("pasta.png"))
+        heic = self.caminho("foto.heic")
+        with open(heic, "wb") as f:
+            f.write(b"\0\0\0\x18ftypheic")
+        ruins = [("VAZIA", vazia, "não consegui abrir '%s' como figura" % vazia),
+                 ("CORTADA", cortada, "não consegui abrir '%s' como figura" % cortada),
+                 ("PASTA", self.caminho("pasta.png"), "a figura '%s' não existe"
+                  % self.caminho("pasta.png")),
+                 ("FOTO", heic, "'%s' é uma foto HEIC (de iPhone), que o montador não abre. "
+                  "Converta para JPEG antes, com: heif-convert" % heic)]
+        linhas = ["%s %s" % (p, c) for p, c, _ in ruins] + self.boas(24)
+        r = roda(self.lista(linhas), self.caminho("pacote"))
+        self.assertEqual(r.returncode, 1)
+        self.sem_traceback(r)
+        for n, (_, _, mensagem) in enumerate(ruins, start=1):
+            self.assertIn("linha %d: %s" % (n, mensagem), r.stderr)
+
+    def test_saida_que_nao_da_para_gravar_e_vista_antes_das_figuras(self):
+        arquivo = self.caminho("arquivo")
+        open(arquivo, "w").close()
+        if os.getuid() == 0:
+            trancada = "/sys/quelvar-teste"  # nem o root cria pastas no sysfs
+        else:
+            trancada = self.caminho("trancada")
+            os.makedirs(trancada, 0o555)
+        casos = [
+            ("dentro de um arquivo", os.path.join(arquivo, "pacote"),
+             "não dá para criar '%s': '%s' é um arquivo, não uma pasta"
+             % (os.path.join(arquivo, "pacote"), arquivo)),
+            ("é um arquivo", arquivo, "'%s' já existe e é um arquivo" % arquivo),
+            ("sem permissão", os.path.join(trancada, "pacote"),
+             "não consigo gravar em '%s' (sem permissão)" % os.path.dirname(trancada)
+             if trancada.startswith("/sys") else
+             "não consigo gravar em '%s' (sem permissão)" % trancada),
+        ]
+        # Uma figura ruim: se fosse aberta antes, a mensagem dela apareceria.
+        lista = self.lista(["RUIM " + MONTA] + self.boas(27))
+        for nome, destino, mensagem in casos:
+            with self.subTest(caso=nome):
+                r = roda(lista, destino)
+                self.assertEqual(r.returncode, 1)
+                self.sem_traceback(r)
+                self.assertIn(mensagem, r.stderr)
+                self.assertNotIn("não consegui abrir", r.stderr)
+
+    def test_creditos_das_figuras_e_do_jogo(self):
+        linhas = ["GALINHA " + self.figura("minha galinha.jpg", formato="JPEG"),
+                  "PAO " + self.figura("pão.png")] + self.boas(26)
+        r = roda(self.lista(linhas), self.caminho("pacote"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pacote = self.caminho("pacote")
+        texto = le(pacote, "CREDITOS.txt")
+        figuras_txt, _, jogo_txt = texto.partition("Letras, botões, fundos, telas finais e sons")
+        self.assertTrue(jogo_txt, texto)
+
+        # Uma linha por figura do pacote, na ordem: caminho, palavra, arquivo de origem.
+        esperadas = ["  %s: %s, de \"%s\"" % (c, l.split()[0], os.path.basename(l.split(None, 1)[1]))
+                     for c, l in zip(le(pacote, "path_img.txt").split(), linhas)]
+        self.assertEqual([l for l in figuras_txt.splitlines() if l.startswith("  ")], esperadas)
+        self.assertEqual(esperadas[0], "  Imagens/Figuras/01-galinha.jpg: GALINHA, de \"minha galinha.jpg\"")
+        self.assertIn("não dá licença nenhuma", figuras_txt)
+        self.assertNotIn("CC BY", figuras_txt)
+        self.assertNotIn("Licen", figuras_txt)
+
+        # O que vem do jogo: cada pasta copiada com a sua licença de verdade.
+        for linha in ("Foram feitas para o jogo pela Equipe do Quelvar (2026) e são distribuídas",
+                      "sob a licença Creative Commons Atribuição 4.0 Internacional (CC BY 4.0):",
+                      "https://creativecommons.org/licenses/by/4.0/deed.pt_BR",
+                      "(Bitstream Vera Fonts License); a fonte não vai no pacote."):
+            self.assertIn(linha, jogo_txt.splitlines())
+        for arte in ("emoji", "Noto", "Apache", "U+"):
+            self.assertNotIn(arte, texto)
+        # Cada arquivo do pacote está nos créditos: figura por figura, o resto por pasta.
+        for pasta, _, arquivos in os.walk(pacote):
+            for nome in arquivos:
+                relativo = os.path.relpath(os.path.join(pasta, nome), pacote)
+                if os.path.dirname(relativo) == "":
+                    self.assertIn(relativo, ("palavras.txt", "path_img.txt",
+                                             "path_alfabeto.txt", "CREDITOS.txt"))
+                elif relativo.startswith("Imagens/Figuras/"):
+                    self.assertIn("  %s: " % relativo, figuras_txt)
+                else:
+                    self.assertIn(os.path.dirname(relativo), " ".join(jogo_txt.split()))
+
+
+if __name__ == "__main__":
+    unittest.main()
