@@ -2,6 +2,8 @@
 // plano, num único canal reservado.
 #include "Audio.h"
 
+#include "Caminhos.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -158,10 +160,10 @@ bool InicializarAudio(std::string path)
 
 void SomClique()
 {
-    Toca("Sons/button-14.wav");
+    Toca(SOM_CLIQUE);
 }
 
 void SomLetra()
 {
-    Toca("Sons/button-3.wav");
+    Toca(SOM_LETRA);
 }

@@ -1,6 +1,8 @@
 // Tela final.
 #include "InterfaceFinal.h"
 
+#include "Abertura.h"
+#include "Caminhos.h"
 #include "InterfaceInicio.h"
 #include "Tela.h"
 
@@ -13,12 +15,6 @@ ALLEGRO_TIMER* contador = nullptr;
 ALLEGRO_EVENT_QUEUE* fila_contador = nullptr;
 
 constexpr int SEGUNDOS = 5;
-
-void InstalaAllegro()
-{
-    if (!al_install_system(ALLEGRO_VERSION_INT, atexit))
-        std::fputs("Falha ao inicializar a Allegro.\n", stderr);
-}
 
 // Espera cinco batidas do temporizador; sem ele, cinco segundos de relógio.
 void Espera()
@@ -72,22 +68,16 @@ InterfaceFinal::InterfaceFinal() : janela(nullptr), imagem(nullptr) {}
 
 void InterfaceFinal::Cria(bool ganhou)
 {
+    // Sem relógio, janela ou figura a tela segue mesmo assim: a contagem
+    // acontece e a tela inicial volta.
     InicializarTempo();
     InstalaAllegro();
-    janela = AbreJanela(800, 600);
-    if (janela != nullptr)
-        al_set_window_title(janela, "Quelvar- QX 2015");
-    else
-        std::fputs("Falha ao carregar o display.\n", stderr);
+    janela = AbreTela(800, 600, TITULO_FINAL);
 
-    imagem = al_load_bitmap(ganhou ? "Imagens/Tela_Final_Feliz/sorriso.jpg"
-                                   : "Imagens/Tela_Final_Triste/triste.jpg");
-    if (imagem == nullptr) {
-        std::fputs(ganhou ? "Falha ao carregar imagem final de sorriso"
-                          : "Falha ao carregar imagem final de triste",
-                   stderr);
-        Destroi();
-    }
+    imagem = al_load_bitmap(ganhou ? FIGURA_FELIZ : FIGURA_TRISTE);
+    if (imagem == nullptr)
+        FalhaNaTela(ganhou ? "Falha ao carregar imagem final de sorriso" : "Falha ao carregar imagem final de triste",
+                    janela);
     if (janela != nullptr && imagem != nullptr)
         MostraImagem(imagem, 0, 0);
     // Mostrada, a figura não serve mais.

@@ -1,18 +1,18 @@
 // Tela do jogo.
 #include "InterfaceIntermediaria.h"
 
+#include "Abertura.h"
 #include "Audio.h"
+#include "Caminhos.h"
 #include "Catalogo.h"
 #include "Eventos.h"
 #include "Geometria.h"
 #include "InterfaceFinal.h"
-#include "LeitorJpeg.h"
 #include "Lista.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
 #include "Tela.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,40 +23,28 @@ std::string InterfaceIntermediaria::SorteiaImagem(int& n)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     int k = std::rand() % 28;
     std::string caminho;
-    LeEntrada("path_img.txt", k, caminho);
+    LeEntrada(CATALOGO_FIGURAS, k, caminho);
     n = k;
     return caminho;
 }
 
 bool InterfaceIntermediaria::Cria()
 {
-    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
-        std::fputs("Falha ao inicializar a Allegro.\n", stderr);
+    if (!InstalaAllegro())
         return true;
-    }
-    tela_inter = AbreJanela(largura, altura);
-    if (tela_inter == nullptr) {
-        std::fputs("Falha ao carregar o display.\n", stderr);
+    tela_inter = AbreTela(largura, altura, TITULO);
+    if (tela_inter == nullptr)
         return true;
-    }
-    al_set_window_title(tela_inter, "Quelvar - QX 2015");
-    IniciaImagens();
 
-    auto falha = [&](const std::string& mensagem) {
-        std::fwrite(mensagem.data(), 1, mensagem.size(), stderr);
-        Destroi(tela_inter);
-        return true;
-    };
-
-    if (!MostraArquivo("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 0, 0))
-        return falha("Falha ao carregar imagem fundo.\n");
+    if (!MostraArquivo(FUNDO_JOGO, 0, 0))
+        return FalhaNaTela("Falha ao carregar imagem fundo.\n", tela_inter);
     int num = 0;
     std::string s = SorteiaImagem(num);
     // Sem a figura não há partida: o aviso é o próprio caminho.
     if (!MostraArquivo(s, 255, 50))
-        return falha(s);
+        return FalhaNaTela(s, tela_inter);
     // Um botão sem figura não é desenhado, mas a sua caixa continua valendo.
-    MostraArquivo("Imagens/Tela_Intermediaria/botao_verificar.jpg", 300, 420);
+    MostraArquivo(BOTAO_VERIFICAR, 300, 420);
 
     ListaDeLetras l;
     std::string palavra_sorteada = l.Cria(num);
@@ -72,7 +60,7 @@ bool InterfaceIntermediaria::Cria()
     Fila fila_eventos_display;
     Fila fila_eventos_mouse;
     if (const char* erro = PreparaFilas(tela_inter, fila_eventos_display, fila_eventos_mouse))
-        return falha(erro);
+        return FalhaNaTela(erro, tela_inter);
 
     InterfaceFinal Final;
     int nro = 0;
@@ -106,20 +94,19 @@ bool InterfaceIntermediaria::Cria()
             }
             letras_clicadas[i] = true;
         }
-        if (CAIXA_VERIFICAR.Contem(x, y))
+        if (CAIXA_VERIFICAR.Contem(x, y)) {
+            SomClique();
             break;
+        }
     }
 
-    if (fechou) {
-        Destroi(tela_inter);
-        return true;
-    }
-    SomClique();
-    bool resul = Sorteada.ComparaListas(Word.RetornaPalavraEmLista());
+    bool resul = !fechou && Sorteada.ComparaListas(Word.RetornaPalavraEmLista());
+    // Janela e filas saem antes da próxima tela.
     Destroi(tela_inter);
     fila_eventos_display.reset();
     fila_eventos_mouse.reset();
-    Final.Cria(resul);
+    if (!fechou)
+        Final.Cria(resul);
     return true;
 }
 

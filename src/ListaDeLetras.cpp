@@ -1,6 +1,7 @@
 // Fileira de peças de letras.
 #include "ListaDeLetras.h"
 
+#include "Caminhos.h"
 #include "Catalogo.h"
 #include "Geometria.h"
 #include "NumeroAleatorioSemRepeticao.h"
@@ -15,7 +16,7 @@ ListaDeLetras::ListaDeLetras() : let_emb(), cont(0) {}
 std::string ListaDeLetras::Cria(int num)
 {
     std::string palavra;
-    LeEntrada("palavras.txt", num, palavra);
+    LeEntrada(CATALOGO_PALAVRAS, num, palavra);
     EmbaralhaLetras(palavra, static_cast<int>(palavra.length()), let_emb);
     DesenhaNaTela(let_emb);
     for (int i = 0; i < NUM_LETRAS; ++i)
@@ -33,7 +34,7 @@ bool ListaDeLetras::ApagaLetra(int n, std::string& word)
 {
     if (cont >= static_cast<int>(word.length()))
         return false;
-    Imagem fundo = CarregaImagem("Imagens/Tela_Intermediaria/fundo_letra.jpg");
+    Imagem fundo = CarregaImagem(FUNDO_LETRA);
     if (!fundo) {
         std::fputs("Falha ao carregar fundo da letra.\n", stderr);
         return true;
@@ -70,7 +71,7 @@ bool ListaDeLetras::DesenhaNaTela(int* letras)
         int k = letras[i] - 'A';
         std::string caminho;
         if (k >= 0 && k < 26)
-            LeEntrada("path_alfabeto.txt", k, caminho);
+            LeEntrada(CATALOGO_ALFABETO, k, caminho);
         // Desenhada a peça, a figura não serve mais: não fica guardada.
         todas = MostraArquivo(caminho, XDaLetra(i), Y_LETRAS) && todas;
     }

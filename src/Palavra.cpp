@@ -1,6 +1,7 @@
 // Palavra em construção.
 #include "Palavra.h"
 
+#include "Caminhos.h"
 #include "Catalogo.h"
 #include "Geometria.h"
 #include "Tela.h"
@@ -22,7 +23,7 @@ void Palavra::DesenhaEspaco(std::string&)
         std::fputs("Falha ao iniciar primitivas.\n", stdout);
         std::fflush(stdout);
     }
-    MostraArquivo("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 100, 300);
+    MostraArquivo(FUNDO_PALAVRA, 100, 300);
 }
 
 bool Palavra::InsereLetra(int n, std::string palavra)
@@ -34,7 +35,7 @@ bool Palavra::InsereLetra(int n, std::string palavra)
     // letra conta.
     std::string caminho;
     if (n >= 'A' && n <= 'Z')
-        LeEntrada("path_alfabeto.txt", n - 'A', caminho);
+        LeEntrada(CATALOGO_ALFABETO, n - 'A', caminho);
     MostraArquivo(caminho, XNaPalavra(tamanho, nro), Y_PALAVRA);
     ++nro;
     Cria(n);
