@@ -1,3 +1,4 @@
+// Cores das figuras de cor sólida.
 #include "Cores.h"
 
 #include <algorithm>

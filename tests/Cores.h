@@ -31,7 +31,6 @@ public:
     // arquivo não abre ou uma linha não se lê.
     static Cores Carrega(const std::filesystem::path& arquivo);
 
-    const std::map<std::string, Cor>& Todas() const { return cores; }
     // Lança std::out_of_range para caminho desconhecido.
     Cor CorDe(const std::string& caminho) const;
     // Imagem de cor mais próxima de p, se estiver dentro da tolerância.

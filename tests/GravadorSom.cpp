@@ -1,3 +1,4 @@
+// Gravação do som do servidor e os trechos com som.
 #include "GravadorSom.h"
 
 #include <fcntl.h>

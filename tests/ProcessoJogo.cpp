@@ -1,3 +1,4 @@
+// O jogo de verdade num processo filho, numa pasta descartável.
 #include "ProcessoJogo.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Acesso de teste ao servidor X: janelas, pixels e mouse.
 #include "X11Teste.h"
 
 #include <X11/Xatom.h>
@@ -213,17 +214,6 @@ bool X11Teste::EsperaSumir(Window janela, double prazo_s)
     auto fim = Prazo(prazo_s);
     do {
         if (!Visivel(janela))
-            return true;
-        Dorme(INTERVALO);
-    } while (Relogio::now() < fim);
-    return false;
-}
-
-bool X11Teste::EsperaSumirTitulo(const std::string& titulo, double prazo_s, pid_t pid)
-{
-    auto fim = Prazo(prazo_s);
-    do {
-        if (ProcuraJanelas(titulo, pid).empty())
             return true;
         Dorme(INTERVALO);
     } while (Relogio::now() < fim);

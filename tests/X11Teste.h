@@ -35,8 +35,6 @@ public:
     X11Teste(const X11Teste&) = delete;
     X11Teste& operator=(const X11Teste&) = delete;
 
-    _XDisplay* RetornaDisplay() const { return display; }
-
     // Janelas de primeiro nível visíveis com exatamente este título (WM_NAME
     // ou _NET_WM_NAME); com pid != 0 só as que têm esse _NET_WM_PID.
     std::vector<Janela> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
@@ -44,8 +42,6 @@ public:
     Janela EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, Janela exceto = NENHUMA_JANELA);
     // A janela deixou de existir (ou de estar visível) dentro do prazo?
     bool EsperaSumir(Janela janela, double prazo_s);
-    // Nenhuma janela com o título (e o pid, se dado) dentro do prazo?
-    bool EsperaSumirTitulo(const std::string& titulo, double prazo_s, pid_t pid = 0);
     bool Visivel(Janela janela);
     std::string Titulo(Janela janela);
     pid_t PidDa(Janela janela);

@@ -116,7 +116,7 @@ TEST_P(PecaZero, PegaSoDentroDaCaixa)
     Inicia();
     Janela w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
-    const Cor apagada = CorDe("Imagens/Tela_Intermediaria/fundo_letra.jpg");
+    const Cor apagada = CorDe(FUNDO_LETRA);
 
     // Vizinhos da caixa da peça 0, o vão entre peças e depois da última.
     for (Ponto fora : {Ponto{14, 500}, Ponto{15, 499}, Ponto{84, 568}, Ponto{83, 569}, Ponto{88, 534},
@@ -157,7 +157,7 @@ TEST_P(Verificar, EncerraSoDentroDaCaixa)
     x->Clica(w, GetParam().x, GetParam().y);
     EsperaSumir(w);
     // Basta a tela final aparecer; o teste acaba sem esperar a contagem.
-    EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
+    EsperaTelaFinal(FIGURA_TRISTE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cantos, Verificar, ::testing::Values(Ponto{300, 420}, Ponto{500, 470}),

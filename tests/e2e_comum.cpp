@@ -1,3 +1,4 @@
+// Base dos testes de ponta a ponta.
 #include "e2e_comum.h"
 
 #include <chrono>
@@ -23,12 +24,20 @@ std::vector<std::string> LeCatalogo(const std::string& arquivo)
     return entradas;
 }
 
+std::string Repete(const std::string& texto, int vezes)
+{
+    std::string r;
+    for (int i = 0; i < vezes; ++i)
+        r += texto;
+    return r;
+}
+
 void JogoE2E::SetUp()
 {
     cores = Cores::Carrega(PASTA + "/cores.txt");
-    palavras = LeCatalogo("palavras.txt");
-    imagens = LeCatalogo("path_img.txt");
-    alfabeto = LeCatalogo("path_alfabeto.txt");
+    palavras = LeCatalogo(CATALOGO_PALAVRAS);
+    imagens = LeCatalogo(CATALOGO_FIGURAS);
+    alfabeto = LeCatalogo(CATALOGO_ALFABETO);
     ASSERT_GE(palavras.size(), 28u);
     ASSERT_EQ(imagens.size(), palavras.size());
     ASSERT_EQ(alfabeto.size(), 26u);
@@ -82,10 +91,10 @@ Janela JogoE2E::EsperaTelaInicial(Janela anterior)
         Falha("a tela inicial não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
     // As quatro figuras, na ordem em que são desenhadas.
-    ExigeCor(w, {5, 5}, CorDe("Imagens/Tela_Inicial/fundo_tela_inicial.jpg"), "fundo da tela inicial");
-    ExigeCor(w, {400, 120}, CorDe("Imagens/Tela_Inicial/titulo.jpg"), "título");
-    ExigeCor(w, {400, 330}, CorDe("Imagens/Tela_Inicial/botao_iniciar.jpg"), "botão iniciar");
-    ExigeCor(w, {400, 450}, CorDe("Imagens/Tela_Inicial/bota_sair.jpg"), "botão sair");
+    ExigeCor(w, {5, 5}, CorDe(FUNDO_INICIO), "fundo da tela inicial");
+    ExigeCor(w, {400, 120}, CorDe(TITULO_INICIO), "título");
+    ExigeCor(w, {400, 330}, CorDe(BOTAO_INICIAR), "botão iniciar");
+    ExigeCor(w, {400, 450}, CorDe(BOTAO_SAIR), "botão sair");
     Assenta();
     return w;
 }
@@ -96,11 +105,11 @@ Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
     if (w == NENHUMA_JANELA)
         Falha("a tela de jogo não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
-    ExigeCor(w, {5, 5}, CorDe("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg"), "fundo da tela de jogo");
+    ExigeCor(w, {5, 5}, CorDe(FUNDO_JOGO), "fundo da tela de jogo");
     if (com_botao_verificar)
-        ExigeCor(w, PONTO_VERIFICAR, CorDe("Imagens/Tela_Intermediaria/botao_verificar.jpg"), "botão verificar");
+        ExigeCor(w, PONTO_VERIFICAR, CorDe(BOTAO_VERIFICAR), "botão verificar");
     // A área da palavra é a última coisa desenhada.
-    ExigeCor(w, {102, 302}, CorDe("Imagens/Tela_Intermediaria/fundo_palavra.jpg"), "área da palavra");
+    ExigeCor(w, {102, 302}, CorDe(FUNDO_PALAVRA), "área da palavra");
     Assenta();
     return w;
 }
@@ -212,7 +221,7 @@ void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao
     char letra = partida.letras[static_cast<size_t>(i)];
     ExigeCor(w, CentroDoEspaco(tamanho, k), CorDaLetra(letra),
              std::string("letra ") + letra + " no espaço " + std::to_string(k));
-    ExigeCor(w, p, CorDe("Imagens/Tela_Intermediaria/fundo_letra.jpg"), "peça " + std::to_string(i) + " apagada");
+    ExigeCor(w, p, CorDe(FUNDO_LETRA), "peça " + std::to_string(i) + " apagada");
 }
 
 Janela JogoE2E::EsperaTelaFinal(const std::string& figura)

@@ -3,6 +3,7 @@
 #ifndef QUELVAR_TESTE_E2E_COMUM_H
 #define QUELVAR_TESTE_E2E_COMUM_H
 
+#include "Caminhos.h"
 #include "Cores.h"
 #include "ProcessoJogo.h"
 #include "X11Teste.h"
@@ -20,6 +21,8 @@ inline const std::string TITULO_FINAL = "Quelvar- QX 2015";
 inline const std::string BANNER = "Quelvar - QX 2015\n"
                                   "Jogo de formar palavras\n"
                                   "Clique nas letras para escrever o nome da figura e depois em Verificar.\n";
+
+const std::string SEM_SAMPLE = "Falha ao carregar sample.\n";
 
 // Prazos folgados: só pesam quando algo falha.
 constexpr double PRAZO_JANELA = 15.0;
@@ -48,6 +51,7 @@ struct Partida {
 
 // Lê as entradas (palavras separadas por espaço) de um catálogo.
 std::vector<std::string> LeCatalogo(const std::string& arquivo);
+std::string Repete(const std::string& texto, int vezes);
 
 class JogoE2E : public ::testing::Test {
 protected:

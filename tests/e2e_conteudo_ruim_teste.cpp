@@ -1,5 +1,6 @@
-// Conteúdo estragado na pasta de execução: arquivos vazios, cortados ao meio
-// ou de bytes ao acaso no lugar de figuras e sons, e catálogos com formato
+// Conteúdo estragado na pasta de execução: arquivos que faltam, vazios,
+// cortados ao meio ou de bytes ao acaso no lugar de figuras e sons, e
+// catálogos que faltam ou com formato
 // estranho, curtos, vazios, de lixo ou com palavras fora do alfabeto. Nada
 // pode derrubar nem travar o jogo: status 0, stderr exato e, onde a falha
 // não encerra o jogo, uma partida que segue.
@@ -24,8 +25,7 @@
 namespace {
 
 const std::string PASTA_CORES = QUELVAR_FIXTURE_CORES;
-const std::string FUNDO_JOGO = "Imagens/Tela_Intermediaria/fundo_tela_inter.jpg";
-const std::string FUNDO_LETRA = "Imagens/Tela_Intermediaria/fundo_letra.jpg";
+const std::string FIGURA_F05 = PASTA_FIGURAS + std::string("f05.jpg");
 
 std::string LeOriginal(const std::string& relativo)
 {
@@ -85,14 +85,6 @@ std::string Junta(const std::vector<std::string>& entradas, const std::string& a
     return texto;
 }
 
-std::string Repete(const std::string& texto, int vezes)
-{
-    std::string r;
-    for (int i = 0; i < vezes; ++i)
-        r += texto;
-    return r;
-}
-
 bool Maiuscula(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -101,31 +93,6 @@ bool Maiuscula(char c)
 std::string AvisoDePalavraLonga(const std::string& palavra)
 {
     return palavra.size() > 10 ? "Palavra com mais de 10 letras: " + palavra + "\n" : "";
-}
-
-// Um JPEG cortado não carrega (a Allegro 5.2.8 devolve NULL, nunca uma
-// figura pela metade), mas a libjpeg escreve sozinha no stderr um aviso por
-// carga, como "Corrupt JPEG data: premature end of data segment" ou
-// "Corrupt JPEG data: 13 extraneous bytes before marker 0xdb". O texto
-// varia: no fim do arquivo a fonte de dados da Allegro não marca o fim e o
-// decodificador segue lendo o buffer velho e a memória depois dele. O aviso
-// é da biblioteca, não do jogo, e sai da comparação.
-std::string SemAvisosDoJpeg(const std::string& erro)
-{
-    static const std::string prefixos[] = {"Corrupt JPEG data: ", "Premature end of JPEG file"};
-    std::string limpo;
-    size_t i = 0;
-    while (i < erro.size()) {
-        bool aviso = std::any_of(std::begin(prefixos), std::end(prefixos),
-                                 [&](const std::string& p) { return erro.compare(i, p.size(), p) == 0; });
-        if (aviso) {
-            size_t fim = erro.find('\n', i);
-            i = fim == std::string::npos ? erro.size() : fim + 1;
-        } else {
-            limpo.push_back(erro[i++]);
-        }
-    }
-    return limpo;
 }
 
 // Resumo de um stderr grande para as mensagens de falha.
@@ -143,7 +110,7 @@ protected:
     {
         auto cor = x->LePixel(w, 400, 175);
         auto figura = cor ? cores.ImagemMaisProxima(*cor) : std::nullopt;
-        if (!figura || figura->rfind("Imagens/Figuras/", 0) != 0)
+        if (!figura || figura->rfind(PASTA_FIGURAS, 0) != 0)
             Falha("nenhuma figura na tela de jogo: " + (cor ? TextoCor(*cor) : std::string("?")));
         return *figura;
     }
@@ -199,18 +166,22 @@ protected:
 
 // --- Figuras e sons estragados ---
 
-enum class Estrago { vazio, metade, ao_acaso };
+enum class Estrago { falta, vazio, metade, ao_acaso };
 
 void PrintTo(Estrago e, std::ostream* saida)
 {
-    *saida << (e == Estrago::vazio ? "vazio" : e == Estrago::metade ? "metade" : "ao_acaso");
+    static const char* const nomes[] = {"falta", "vazio", "metade", "ao_acaso"};
+    *saida << nomes[static_cast<int>(e)];
 }
 
-// Troca o arquivo da cópia por uma versão estragada do original.
+// Tira o arquivo da cópia ou troca por uma versão estragada do original.
 void Estraga(ProcessoJogo& jogo, const std::string& relativo, Estrago e)
 {
     std::string original = LeOriginal(relativo);
     switch (e) {
+    case Estrago::falta:
+        jogo.Remove(relativo);
+        break;
     case Estrago::vazio:
         jogo.Escreve(relativo, "");
         break;
@@ -250,34 +221,32 @@ std::vector<std::string> TodasAsLetras()
 {
     std::vector<std::string> letras;
     for (char c = 'A'; c <= 'Z'; ++c)
-        letras.push_back("Imagens/Letras/" + std::string(1, c) + ".jpg");
+        letras.push_back(PASTA_LETRAS + std::string(1, c) + ".jpg");
     return letras;
 }
 
-const std::string SEM_SAMPLE = "Falha ao carregar sample.\n";
-
 const Lugar LUGARES[] = {
-    {"tela_inicial", {"Imagens/Tela_Inicial/fundo_tela_inicial.jpg"}, {}, Cenario::encerra_no_inicio,
+    {"tela_inicial", {FUNDO_INICIO}, {}, Cenario::encerra_no_inicio,
      "Falha ao carregar imagem 1.\n"},
     {"fundo_do_jogo", {FUNDO_JOGO}, {}, Cenario::encerra_ao_comecar, "Falha ao carregar imagem fundo.\n"},
     // todas as entradas apontam a mesma figura: o índice sorteado não importa
     {"figura",
-     {"Imagens/Figuras/f05.jpg"},
-     {{"path_img.txt", Repete("Imagens/Figuras/f05.jpg\n", 28)}},
+     {FIGURA_F05},
+     {{CATALOGO_FIGURAS, Repete(FIGURA_F05 + "\n", 28)}},
      Cenario::encerra_ao_comecar,
-     "Imagens/Figuras/f05.jpg"},
+     FIGURA_F05},
     {"letras", TodasAsLetras(), {}, Cenario::pecas_sem_letra, ""},
     // duas peças tomadas, uma mensagem por peça
     {"fundo_da_letra", {FUNDO_LETRA}, {}, Cenario::pecas_sem_fundo, Repete("Falha ao carregar fundo da letra.\n", 2)},
     // a partida é perdida: a mensagem da figura triste, sem quebra de linha
     {"figuras_finais",
-     {"Imagens/Tela_Final_Feliz/sorriso.jpg", "Imagens/Tela_Final_Triste/triste.jpg"},
+     {FIGURA_FELIZ, FIGURA_TRISTE},
      {},
      Cenario::sem_tela_final,
      "Falha ao carregar imagem final de triste"},
     // Iniciar, uma peça e o fechar da tela de jogo: três sons pedidos. Um
     // WAV cortado carrega: a Allegro completa com silêncio o que falta.
-    {"sons", {"Sons/button-3.wav", "Sons/button-14.wav"}, {}, Cenario::sons, Repete(SEM_SAMPLE, 3), true},
+    {"sons", {SOM_LETRA, SOM_CLIQUE}, {}, Cenario::sons, Repete(SEM_SAMPLE, 3), true},
 };
 
 class ArquivoEstragado : public ConteudoRuim, public ::testing::WithParamInterface<std::tuple<Lugar, Estrago>> {};
@@ -342,15 +311,24 @@ TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
     }
 
     ResultadoJogo r = TerminaBem();
-    std::string erro = SemRuidoDeBibliotecas(r.erro);
-    if (estrago == Estrago::metade)
-        erro = SemAvisosDoJpeg(erro);
-    EXPECT_EQ(erro, carrega ? "" : lugar.erro);
+    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), carrega ? "" : lugar.erro);
 }
 
-INSTANTIATE_TEST_SUITE_P(Conteudo, ArquivoEstragado,
-                         ::testing::Combine(::testing::ValuesIn(LUGARES),
-                                            ::testing::Values(Estrago::vazio, Estrago::metade, Estrago::ao_acaso)),
+// Cada lugar com cada estrago. As figuras finais que faltam estão em
+// e2e_falhas_teste.cpp, com o botão Verificar sem figura e as duas mensagens.
+std::vector<std::tuple<Lugar, Estrago>> Casos()
+{
+    std::vector<std::tuple<Lugar, Estrago>> casos;
+    for (const Lugar& lugar : LUGARES) {
+        for (Estrago e : {Estrago::falta, Estrago::vazio, Estrago::metade, Estrago::ao_acaso}) {
+            if (lugar.cenario != Cenario::sem_tela_final || e != Estrago::falta)
+                casos.emplace_back(lugar, e);
+        }
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conteudo, ArquivoEstragado, ::testing::ValuesIn(Casos()),
                          [](const auto& info) {
                              std::ostringstream nome;
                              nome << std::get<0>(info.param).nome << "_";
@@ -376,7 +354,7 @@ void PrintTo(const Catalogos& c, std::ostream* saida)
 std::map<std::string, std::string> Reformata(const std::string& antes, const std::string& depois)
 {
     std::map<std::string, std::string> novos;
-    for (const char* arquivo : {"palavras.txt", "path_img.txt", "path_alfabeto.txt"})
+    for (const char* arquivo : {CATALOGO_PALAVRAS, CATALOGO_FIGURAS, CATALOGO_ALFABETO})
         novos[arquivo] = Junta(LeCatalogo(arquivo), antes, depois);
     return novos;
 }
@@ -385,9 +363,9 @@ std::map<std::string, std::string> Reformata(const std::string& antes, const std
 std::map<std::string, std::string> Palavras(const std::function<std::string(std::string)>& troca)
 {
     std::vector<std::string> novas;
-    for (const auto& p : LeCatalogo("palavras.txt"))
+    for (const auto& p : LeCatalogo(CATALOGO_PALAVRAS))
         novas.push_back(troca(p));
-    return {{"palavras.txt", Junta(novas, "", "\n")}};
+    return {{CATALOGO_PALAVRAS, Junta(novas, "", "\n")}};
 }
 
 class CatalogoJogado : public ConteudoRuim, public ::testing::WithParamInterface<Catalogos> {};
@@ -403,8 +381,8 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
     auto catalogo = [&](const std::string& arquivo) {
         return novos.count(arquivo) ? Entradas(novos[arquivo]) : LeCatalogo(arquivo);
     };
-    const auto figuras = catalogo("path_img.txt");
-    const auto palavras_linha = catalogo("palavras.txt");
+    const auto figuras = catalogo(CATALOGO_FIGURAS);
+    const auto palavras_linha = catalogo(CATALOGO_PALAVRAS);
 
     Inicia();
     Janela inicio = EsperaTelaInicial();
@@ -488,10 +466,10 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
         Fecha(w);
         break;
     case Fim::perde:
-        Clica(VerificaEVolta(inicio, w, "Imagens/Tela_Final_Triste/triste.jpg"), PONTO_SAIR);
+        Clica(VerificaEVolta(inicio, w, FIGURA_TRISTE), PONTO_SAIR);
         break;
     case Fim::ganha:
-        Clica(VerificaEVolta(inicio, w, "Imagens/Tela_Final_Feliz/sorriso.jpg"), PONTO_SAIR);
+        Clica(VerificaEVolta(inicio, w, FIGURA_FELIZ), PONTO_SAIR);
         break;
     }
     ResultadoJogo r = TerminaBem();
@@ -553,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(
         Catalogos{"cinco_entradas",
                   [] {
                       std::map<std::string, std::string> novos;
-                      for (const char* arquivo : {"palavras.txt", "path_img.txt"}) {
+                      for (const char* arquivo : {CATALOGO_PALAVRAS, CATALOGO_FIGURAS}) {
                           auto e = LeCatalogo(arquivo);
                           novos[arquivo] = Junta({e.begin(), e.begin() + 5}, "", "\n");
                       }
@@ -561,21 +539,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Fim::fecha},
         // sem palavra: dez peças de enchimento, nenhuma se toma, sempre perde
-        Catalogos{"palavras_vazio", [] { return std::map<std::string, std::string>{{"palavras.txt", ""}}; },
+        Catalogos{"palavras_vazio", [] { return std::map<std::string, std::string>{{CATALOGO_PALAVRAS, ""}}; },
                   Fim::perde},
         Catalogos{"palavras_lixo",
-                  [] { return std::map<std::string, std::string>{{"palavras.txt", BytesAoAcaso(4096, 7)}}; },
+                  [] { return std::map<std::string, std::string>{{CATALOGO_PALAVRAS, BytesAoAcaso(4096, 7)}}; },
                   Fim::fecha},
         Catalogos{"palavras_longas",
-                  [] { return std::map<std::string, std::string>{{"palavras.txt", PalavrasLongas()}}; }, Fim::fecha},
+                  [] { return std::map<std::string, std::string>{{CATALOGO_PALAVRAS, PalavrasLongas()}}; }, Fim::fecha},
         // o aviso leva a palavra inteira; as peças, as dez primeiras letras
         Catalogos{"palavra_de_um_mega",
-                  [] { return std::map<std::string, std::string>{{"palavras.txt", PalavraDeUmMega()}}; },
+                  [] { return std::map<std::string, std::string>{{CATALOGO_PALAVRAS, PalavraDeUmMega()}}; },
                   Fim::fecha},
         Catalogos{"minusculas", [] { return Palavras(Minusculas); }, Fim::fecha},
         Catalogos{"digitos", [] { return Palavras(VogaisEmDigitos); }, Fim::fecha},
         Catalogos{"acentos_utf8",
-                  [] { return std::map<std::string, std::string>{{"palavras.txt", ACENTUADAS}}; }, Fim::fecha}),
+                  [] { return std::map<std::string, std::string>{{CATALOGO_PALAVRAS, ACENTUADAS}}; }, Fim::fecha}),
     [](const auto& info) { return info.param.nome; });
 
 // --- Catálogo de figuras que não dá figura: a tela de jogo escreve o
@@ -584,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Figuras {
     std::string nome;
-    std::function<std::string()> conteudo;
+    std::function<std::optional<std::string>()> conteudo; // nullopt: o catálogo falta
 };
 
 void PrintTo(const Figuras& f, std::ostream* saida)
@@ -596,9 +574,12 @@ class CatalogoSemFigura : public ConteudoRuim, public ::testing::WithParamInterf
 
 TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
 {
-    const std::string conteudo = GetParam().conteudo();
-    jogo->Escreve("path_img.txt", conteudo);
-    const auto entradas = Entradas(conteudo);
+    const std::optional<std::string> conteudo = GetParam().conteudo();
+    if (conteudo)
+        jogo->Escreve(CATALOGO_FIGURAS, *conteudo);
+    else
+        jogo->Remove(CATALOGO_FIGURAS);
+    const auto entradas = Entradas(conteudo.value_or(""));
     std::set<std::string> possiveis;
     for (int k = 0; k < 28; ++k)
         possiveis.insert(Consulta(entradas, k));
@@ -626,9 +607,11 @@ std::string TokenDeUmMega()
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogos, CatalogoSemFigura,
-    ::testing::Values(Figuras{"so_brancos", [] { return std::string(" \r\n\t\n\v\f  \n"); }},
-                      Figuras{"lixo", [] { return BytesAoAcaso(4096, 3); }},
-                      Figuras{"token_de_um_mega", TokenDeUmMega}),
+    ::testing::Values(Figuras{"falta", [] { return std::optional<std::string>(); }},
+                      Figuras{"vazio", [] { return std::optional<std::string>(""); }},
+                      Figuras{"so_brancos", [] { return std::optional<std::string>(" \r\n\t\n\v\f  \n"); }},
+                      Figuras{"lixo", [] { return std::optional<std::string>(BytesAoAcaso(4096, 3)); }},
+                      Figuras{"token_de_um_mega", [] { return std::optional<std::string>(TokenDeUmMega()); }}),
     [](const auto& info) { return info.param.nome; });
 
 // --- Catálogo de letras que não dá figura: as peças ficam sem desenho e o
@@ -638,7 +621,7 @@ class CatalogoSemLetras : public ConteudoRuim, public ::testing::WithParamInterf
 
 TEST_P(CatalogoSemLetras, PecasSemDesenhoEOJogoSegue)
 {
-    jogo->Escreve("path_alfabeto.txt", GetParam().conteudo());
+    jogo->Escreve(CATALOGO_ALFABETO, GetParam().conteudo().value());
     Inicia();
     Janela w = Comeca(EsperaTelaInicial());
     JogaSemLetras(w);
@@ -648,8 +631,9 @@ TEST_P(CatalogoSemLetras, PecasSemDesenhoEOJogoSegue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogos, CatalogoSemLetras,
-                         ::testing::Values(Figuras{"vazio", [] { return std::string(); }},
-                                           Figuras{"lixo", [] { return BytesAoAcaso(4096, 5); }}),
+                         ::testing::Values(Figuras{"vazio", [] { return std::optional<std::string>(""); }},
+                                           Figuras{"lixo",
+                                                   [] { return std::optional<std::string>(BytesAoAcaso(4096, 5)); }}),
                          [](const auto& info) { return info.param.nome; });
 
 } // namespace

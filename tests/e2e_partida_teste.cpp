@@ -52,7 +52,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     EXPECT_TRUE(PixelPerto(w, ps, antes)) << "peça " << sobra << " mudou com a palavra já completa";
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
-    Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
+    Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
     // Cinco batidas de um segundo; só o limite de baixo, folgado.
     EXPECT_GE(SegundosAteSumir(*x, fim, Relogio::now()), 4.5);
     inicio = EsperaTelaInicial(inicio);
@@ -62,7 +62,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     w = Comeca(inicio);
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
-    fim = EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
+    fim = EsperaTelaFinal(FIGURA_TRISTE);
     auto mostrada = Relogio::now();
     x->PedeFechar(fim);
     x->Clica(fim, PONTO_SAIR.x, PONTO_SAIR.y);
@@ -77,7 +77,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     TomaPeca(w, p, pecas[1], 1);
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y, 3);
     EsperaSumir(w);
-    fim = EsperaTelaFinal("Imagens/Tela_Final_Triste/triste.jpg");
+    fim = EsperaTelaFinal(FIGURA_TRISTE);
     EsperaSumir(fim);
     inicio = EsperaTelaInicial(inicio);
 
@@ -86,26 +86,29 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
 }
 
-TEST_F(Partidas, FecharTelaInicialSoValeDepoisDeUmEventoDoMouse)
+// O pedido de fechar só é visto depois de um evento do mouse; então a
+// janela fecha e o programa sai, na tela inicial e na de jogo.
+struct Fechar {
+    std::string nome;
+    bool na_tela_de_jogo;
+};
+
+void PrintTo(const Fechar& f, std::ostream* saida)
 {
-    Inicia();
-    Janela inicio = EsperaTelaInicial();
-    x->PedeFechar(inicio);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(x->Visivel(inicio)) << "fechou sem esperar o mouse";
-    if (x->MovePonteiro(inicio, 30, 30))
-        x->MovePonteiro(inicio, 31, 30);
-    EsperaSumir(inicio);
-    ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    *saida << f.nome;
 }
 
-TEST_F(Partidas, FecharTelaDeJogoEncerraOPrograma)
+class FecharJanela : public JogoE2E, public ::testing::WithParamInterface<Fechar> {};
+
+TEST_P(FecharJanela, SoValeDepoisDeUmEventoDoMouseEEncerraOPrograma)
 {
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
-    Partida p = LePartida(w);
-    TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+    Janela w = EsperaTelaInicial();
+    if (GetParam().na_tela_de_jogo) {
+        w = Comeca(w);
+        Partida p = LePartida(w);
+        TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+    }
     x->PedeFechar(w);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(x->Visivel(w)) << "fechou sem esperar o mouse";
@@ -115,5 +118,9 @@ TEST_F(Partidas, FecharTelaDeJogoEncerraOPrograma)
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Telas, FecharJanela,
+                         ::testing::Values(Fechar{"inicial", false}, Fechar{"de_jogo", true}),
+                         [](const auto& info) { return info.param.nome; });
 
 } // namespace
