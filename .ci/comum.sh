@@ -12,7 +12,7 @@ PACOTES_JOGO=(
 PACOTES_TESTE=(
     xvfb x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
-    dpkg-dev desktop-file-utils man-db file python3-pil
+    dpkg-dev desktop-file-utils man-db file python3-pil lintian
     clang
 )
 

@@ -109,8 +109,10 @@ add_test(NAME pacote
   COMMAND sh "${PROJECT_SOURCE_DIR}/tests/pacote_teste.sh" "${PROJECT_BINARY_DIR}")
 add_test(NAME kit
   COMMAND sh "${PROJECT_SOURCE_DIR}/tests/kit_teste.sh" "${PROJECT_BINARY_DIR}" "${QUELVAR_KIT_PASTA}")
+add_test(NAME kit_deb
+  COMMAND sh "${PROJECT_SOURCE_DIR}/tests/kit_deb_teste.sh" "${PROJECT_BINARY_DIR}" "${QUELVAR_KIT_PASTA}")
 # Um servidor X e um mouse para todos: um teste de cada vez.
-set_tests_properties(pacote kit PROPERTIES
+set_tests_properties(pacote kit kit_deb PROPERTIES
   SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 300)
 set_tests_properties(pacote PROPERTIES LABELS pacote)
-set_tests_properties(kit PROPERTIES LABELS kit)
+set_tests_properties(kit kit_deb PROPERTIES LABELS kit)

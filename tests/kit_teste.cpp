@@ -1,11 +1,14 @@
 // Ponta a ponta do que vai para fora: o lançador do pacote .deb
-// desempacotado e uma partida num pacote montado pelo monta_pacote.py.
-// Quem prepara as pastas são tests/pacote_teste.sh e tests/kit_teste.sh.
+// desempacotado, uma partida num pacote montado pelo monta_pacote.py e outra
+// pelo menu de um pacote de palavras instalado com o apt-get.
+// Quem prepara as pastas são tests/pacote_teste.sh, tests/kit_teste.sh e
+// tests/kit_deb_teste.sh.
 #include "e2e_comum.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -54,27 +57,56 @@ TEST(PacoteDesempacotado, LancadorMostraATelaInicialESaiComZero)
     EXPECT_EQ(fim.erro.find("carregar"), std::string::npos) << fim.erro;
 }
 
-// A pasta de e2e_comum (QUELVAR_FIXTURE_CORES) é, aqui, o pacote montado
-// da lista tests/fixtures/kit/lista.txt, com o cores.txt escrito pelo script.
-using PacoteDoProfessor = JogoE2E;
+// A pasta de e2e_comum (QUELVAR_FIXTURE_CORES) é, aqui, um pacote montado
+// pelo monta_pacote.py, com o cores.txt escrito pelo script do teste.
+class PacoteDoProfessor : public JogoE2E {
+protected:
+    // A figura sorteada é uma das do pacote, reconhecida pela cor.
+    void JogaUmaVitoria()
+    {
+        Inicia();
+        Janela inicio = EsperaTelaInicial();
+        Janela tela = Comeca(inicio);
 
+        Partida partida = LePartida(tela);
+        std::vector<int> pecas = PecasDaPalavra(partida);
+        for (size_t k = 0; k < pecas.size(); ++k)
+            TomaPeca(tela, partida, pecas[k], static_cast<int>(k));
+        x->Clica(tela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
+        EsperaSumir(tela);
+
+        Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
+        EsperaSumir(fim);
+        Janela outra = EsperaTelaInicial(inicio);
+        x->Clica(outra, PONTO_SAIR.x, PONTO_SAIR.y);
+        TerminaBem();
+    }
+};
+
+// O pacote da lista tests/fixtures/kit/lista.txt, jogado pelo programa.
 TEST_F(PacoteDoProfessor, UmaVitoriaComAsFigurasDaLista)
 {
-    Inicia();
-    Janela inicio = EsperaTelaInicial();
-    Janela tela = Comeca(inicio);
+    JogaUmaVitoria();
+}
 
-    // A figura sorteada é uma das da lista, reconhecida pela cor.
-    Partida partida = LePartida(tela);
-    std::vector<int> pecas = PecasDaPalavra(partida);
-    for (size_t k = 0; k < pecas.size(); ++k)
-        TomaPeca(tela, partida, pecas[k], static_cast<int>(k));
-    x->Clica(tela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
-    EsperaSumir(tela);
+// O pacote instalado pelo .deb, jogado pelo comando da entrada do menu
+// (QUELVAR_LANCADOR: um script com a linha Exec do .desktop instalado).
+class PacoteInstalado : public PacoteDoProfessor {
+protected:
+    void SetUp() override
+    {
+        PacoteDoProfessor::SetUp();
+        const std::string lancador = Ambiente("QUELVAR_LANCADOR");
+        if (lancador.empty())
+            GTEST_SKIP() << "QUELVAR_LANCADOR não definido; rode pelo tests/kit_deb_teste.sh";
+        // A pasta do processo não conta: o lançador entra na pasta instalada.
+        const auto vazia = std::filesystem::temp_directory_path() / "quelvar-kit-vazia";
+        std::filesystem::create_directories(vazia);
+        jogo = std::make_unique<ProcessoJogo>(lancador, vazia);
+    }
+};
 
-    Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
-    EsperaSumir(fim);
-    Janela outra = EsperaTelaInicial(inicio);
-    x->Clica(outra, PONTO_SAIR.x, PONTO_SAIR.y);
-    TerminaBem();
+TEST_F(PacoteInstalado, OComandoDoMenuJogaUmaVitoria)
+{
+    JogaUmaVitoria();
 }
