@@ -249,7 +249,7 @@ def escala_cinza(im, cru):
     if im.mode == "F":
         # Figuras em ponto flutuante guardam o branco em 1,0, quase sempre.
         maximo = 1.0 if im.getextrema()[1] <= 1.0 else 255.0
-    elif "16" in cru or cru == "I" and im.format == "PNG":
+    elif "16" in cru or im.mode.startswith("I;16"):
         maximo = 65535.0
     elif "32" in cru and "S" not in cru:
         maximo = 4294967295.0
@@ -271,7 +271,7 @@ def para_rgb(im, cru):
     return im.convert("RGB")
 
 
-def rawmode(im):
+def modo_cru(im):
     """Como os pixels estão guardados no arquivo (o modo sozinho não diz)."""
     if not im.tile:
         return ""
@@ -298,7 +298,7 @@ def abre_figura(item):
                 lado = max(LARGURA, ALTURA)
                 im.draft("RGB", (lado, lado))
             confere_decodificado(item, im)
-            cru = rawmode(im)
+            cru = modo_cru(im)
             im.load()
             try:
                 # Fotos de celular guardam a rotação à parte.
@@ -313,7 +313,7 @@ def abre_figura(item):
                        "reduza a figura num editor de imagens" % (item.onde, caminho))
     except Exception:
         raise Problema("%s: não consegui abrir '%s' como figura "
-                       "(use JPEG, PNG, GIF ou BMP)" % (item.onde, caminho))
+                       "(use JPEG, PNG, GIF, BMP, WebP ou TIFF)" % (item.onde, caminho))
 
 
 def enquadra(im):
@@ -346,6 +346,8 @@ def motivo(erro):
 
 def confere_destino(destino):
     """Antes de qualquer trabalho: a pasta nova pode ser criada e gravada?"""
+    if not destino.strip():
+        raise Problema("falta o nome da pasta nova")
     if os.path.exists(destino):
         if not os.path.isdir(destino):
             raise Problema("'%s' já existe e é um arquivo; escolha uma pasta nova" % destino)
@@ -409,15 +411,16 @@ def grava_texto(pasta, nome, texto, codificacao="ascii"):
         f.write(texto)
 
 
-def monta(itens, destino, base):
+def monta(itens, destino, base, origem="a lista"):
     if len(itens) < NUM_FIGURAS:
-        raise Problema("a lista tem %d palavras; o jogo precisa de pelo menos %d. "
-                       "Acrescente mais %d." % (len(itens), NUM_FIGURAS,
+        raise Problema("%s tem %d palavras; o jogo precisa de pelo menos %d. "
+                       "Acrescente mais %d." % (origem, len(itens), NUM_FIGURAS,
                                                   NUM_FIGURAS - len(itens)))
     if len(itens) > NUM_FIGURAS:
         ultimo = itens[NUM_FIGURAS - 1]
-        print("A lista tem %d palavras; só as %d primeiras entram no pacote "
-              "(até a %s, '%s')." % (len(itens), NUM_FIGURAS, ultimo.onde, ultimo.palavra))
+        print("%s tem %d palavras; só as %d primeiras entram no pacote "
+              "(até a %s, '%s')." % (origem.capitalize(), len(itens), NUM_FIGURAS,
+                                     ultimo.onde, ultimo.palavra))
         itens = itens[:NUM_FIGURAS]
     copias = arquivos_da_base(base)
 
@@ -646,11 +649,12 @@ def base_padrao():
     return None
 
 
-def executa(prog, entrada, destino, base, deb):
+def executa(entrada, destino, base, deb):
     if destino is None:
         # Só o .deb de uma pasta de pacote já montada.
         if not os.path.isdir(entrada):
-            raise Problema("'%s' não é uma pasta de pacote" % entrada)
+            raise Problema("'%s' não é uma pasta de pacote. Para montar o pacote e o .deb "
+                           "de uma vez: quelvar-monta-pacote --deb LISTA PASTA_NOVA" % entrada)
         saida = monta_deb(entrada)
         print("Pacote Debian pronto: %s" % saida)
         return
@@ -662,10 +666,9 @@ def executa(prog, entrada, destino, base, deb):
         if base is None:
             raise Problema("não achei o conteúdo do jogo; indique a pasta com --base")
     if os.path.isdir(entrada):
-        itens = le_pasta_de_figuras(entrada)
+        monta(le_pasta_de_figuras(entrada), destino, base, "a pasta de figuras")
     else:
-        itens = le_lista(entrada)
-    monta(itens, destino, base)
+        monta(le_lista(entrada), destino, base)
     print("Pacote montado em %s com %d figuras." % (destino, NUM_FIGURAS))
     print("Para jogar: quelvar --pacote %s" % shlex.quote(destino))
     if deb:
@@ -706,7 +709,7 @@ def main(argv):
         print(USO.format(prog=prog), file=sys.stderr, end="")
         return 2
     try:
-        executa(prog, args[0], args[1] if len(args) == 2 else None, base, deb)
+        executa(args[0], args[1] if len(args) == 2 else None, base, deb)
     except Problema as p:
         primeira, *outras = str(p).split("\n")
         print("%s: %s" % (prog, primeira), file=sys.stderr)
