@@ -26,6 +26,10 @@ namespace {
 
 // Só existe uma janela de cada vez.
 ALLEGRO_DISPLAY* janela_atual = nullptr;
+// Resposta da sonda do buffer de trás. Todas as janelas do processo usam o
+// mesmo driver e a mesma configuração (AbreJanela): basta sondar a primeira.
+enum class Sonda { por_fazer, guarda, perde };
+Sonda sonda = Sonda::por_fazer;
 // O buffer de trás dela guarda o desenho entre flips (apresentação por região).
 bool por_regiao = false;
 // Na apresentação inteira, o desenho acumulado. Nulo sem memória para ele.
@@ -48,9 +52,8 @@ bool ApresentacaoInteiraForcada()
 // Pinta o buffer de trás de duas cores quase pretas, com um flip depois de
 // cada uma, e lê um pixel: se ele tem a segunda cor, o flip guardou o buffer.
 // Um driver que troca buffers mostra a primeira; um que descarta, lixo ou
-// preto. O buffer de trás termina preto, como uma janela nova; o próximo
-// desenho o mostra. (~2 ms além do primeiro flip, que custa ~15 ms de
-// qualquer jeito no llvmpipe.)
+// preto. (~2 ms além do primeiro flip, que custa ~15 ms de qualquer jeito no
+// llvmpipe.)
 bool GuardaBufferDeTras(ALLEGRO_DISPLAY* janela)
 {
     al_set_target_backbuffer(janela);
@@ -62,7 +65,6 @@ bool GuardaBufferDeTras(ALLEGRO_DISPLAY* janela)
     al_unmap_rgb(al_get_pixel(al_get_backbuffer(janela), al_get_display_width(janela) / 2,
                               al_get_display_height(janela) / 2),
                  &r, &g, &b);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
     return r == 0 && b == 0 && g > 0;
 }
 
@@ -74,16 +76,18 @@ ALLEGRO_BITMAP* QuadroDa(ALLEGRO_DISPLAY* janela)
         return quadro;
     EsqueceJanela();
     janela_atual = janela;
-    por_regiao = !ApresentacaoInteiraForcada() && GuardaBufferDeTras(janela);
-    if (por_regiao)
-        return nullptr;
-    // O quadro de uma janela nova começa preto, como a própria janela. Sem
-    // memória para ele, desenha direto, como faria sem ele.
-    quadro = al_create_bitmap(al_get_display_width(janela), al_get_display_height(janela));
-    if (quadro != nullptr) {
+    if (sonda == Sonda::por_fazer)
+        sonda = !ApresentacaoInteiraForcada() && GuardaBufferDeTras(janela) ? Sonda::guarda : Sonda::perde;
+    por_regiao = sonda == Sonda::guarda;
+    // O desenho de uma janela nova começa preto, como a própria janela. Sem
+    // memória para o quadro, desenha direto, como faria sem ele.
+    if (!por_regiao)
+        quadro = al_create_bitmap(al_get_display_width(janela), al_get_display_height(janela));
+    if (quadro != nullptr)
         al_set_target_bitmap(quadro);
-        al_clear_to_color(al_map_rgb(0, 0, 0));
-    }
+    else
+        al_set_target_backbuffer(janela);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
     return quadro;
 }
 

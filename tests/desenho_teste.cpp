@@ -149,6 +149,16 @@ TEST_F(Desenho, TelaAcumulaTodosOsDesenhos)
     EXPECT_TRUE(Mostra(334, 134, Letra('B')));
     EXPECT_EQ(FiguraEm(294, 344), Letra('C'));
     EXPECT_EQ(FiguraEm(5, 5), "?");
+
+    // A janela seguinte do processo (a sonda do buffer de trás não se repete)
+    // começa preta, sem nada da anterior.
+    FechaJanela(janela);
+    janela = AbreJanela(800, 600);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(ApresentaPorRegiao(janela), !inteira);
+    ASSERT_TRUE(MostraArquivo("Imagens/Letras/D.jpg", 500, 100));
+    ASSERT_TRUE(Mostra(534, 134, Letra('D')));
+    EXPECT_TRUE(x11.EsperaCor(Janela(), 134, 134, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
 }
 
 TEST_F(Desenho, DezLetrasVaoTodasParaAsPecas)
