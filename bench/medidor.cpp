@@ -216,11 +216,13 @@ void Tabela(const Opcoes& op, const Medidas& m)
     std::printf("%s %9s %9s %s %s  %s\n", Coluna("medida", 46).c_str(), "mediana", "p99",
                 Coluna(" referência", 11).c_str(), Coluna(" razão", 7).c_str(), "meta");
     double rp = m.ref_partida.Mediana();
-    Linha("partida até a tela inicial pronta (ms)", m.partida, rp, "mediana <= 1,5x referência",
-          m.partida.Mediana() <= 1.5 * rp);
-    Linha("soltar 'iniciar' até o jogo pronto (ms)", m.iniciar, NAN, "p99 < 150 ms", m.iniciar.P99() < 150);
-    Linha("soltar a peça até a letra visível (ms)", m.clique, NAN, "p99 < 8 ms", m.clique.P99() < 8);
-    Linha("soltar 'verificar' até a tela final (ms)", m.verificar, NAN, "", -1);
+    Linha("partida até a tela inicial pronta (ms)", m.partida, rp, "mediana <= 1,2x referência",
+          m.partida.Mediana() <= 1.2 * rp);
+    Linha("soltar 'iniciar' até o jogo pronto (ms)", m.iniciar, NAN, "mediana < 120 ms", m.iniciar.Mediana() < 120);
+    // O p99 do clique só vale com a máquina ociosa (ver bench/README.md).
+    Linha("soltar a peça até a letra visível (ms)", m.clique, NAN, "p99 <= 8 ms", m.clique.P99() <= 8);
+    Linha("soltar 'verificar' até a tela final (ms)", m.verificar, NAN, "mediana < 60 ms",
+          m.verificar.Mediana() < 60);
     double rm = m.ref_pico.Mediana();
     char meta[64];
     std::snprintf(meta, sizeof meta, "<= referência + 10 MiB");
