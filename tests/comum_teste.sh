@@ -1,6 +1,11 @@
 # shellcheck shell=sh
-# Partes comuns de kit_teste.sh e pacote_teste.sh, lidas com `.`.
-# Quem lê define build (a pasta do build).
+# Partes comuns de kit_teste.sh, kit_deb_teste.sh e pacote_teste.sh, lidas com `.`.
+# Quem lê define fonte (a raiz do repositório), build (a pasta do build) e,
+# para pacote_para_jogar, trabalho.
+
+# shellcheck disable=SC2154,SC2034 # fonte vem de quem lê; monta e cores são para quem lê
+monta="$fonte/tools/monta_pacote.py"
+cores="$fonte/tests/fixtures/cores"
 
 # As falhas são contadas: tudo o que falta aparece de uma vez, antes do fim.
 falhas=0
@@ -30,4 +35,25 @@ exige_servidor_x() {
         echo "FALHA: falta $build/kit_teste (biblioteca de teste X11 de tests/)" >&2
         exit 1
     fi
+}
+
+# pacote_para_jogar PACOTE PASTA_DE_CORES: copia o pacote para
+# $trabalho/pacote, a pasta fixa em que o kit_teste joga, com o cores.txt:
+# as cores da pasta de cores, menos as figuras, que são lidas do centro de
+# cada figura do pacote.
+pacote_para_jogar() {
+    # shellcheck disable=SC2154 # trabalho vem de quem lê
+    rm -rf "$trabalho/pacote"
+    mkdir -p "$trabalho"
+    cp -R "$1" "$trabalho/pacote"
+    {
+        grep -v '^Imagens/Figuras/' "$2/cores.txt"
+        /usr/bin/python3 - "$trabalho/pacote" <<'FIM'
+import os, sys
+from PIL import Image
+pacote = sys.argv[1]
+for caminho in open(os.path.join(pacote, "path_img.txt")).read().split():
+    print(caminho, *Image.open(os.path.join(pacote, caminho)).convert("RGB").getpixel((145, 125)))
+FIM
+    } >"$trabalho/pacote/cores.txt"
 }

@@ -11,11 +11,9 @@ set -u
 build=$(cd "$1" && pwd)
 trabalho=$2
 fonte=$(cd "$(dirname "$0")/.." && pwd)
-monta="$fonte/tools/monta_pacote.py"
-cores="$fonte/tests/fixtures/cores"
-tmp=$(mktemp -d)
 # shellcheck source=tests/comum_teste.sh
 . "$fonte/tests/comum_teste.sh"
+tmp=$(mktemp -d)
 
 nome="Cores do Ipê"
 pacote_deb=quelvar-pacote-cores-do-ipe
@@ -31,6 +29,7 @@ apt() {
 
 # O que foi instalado sai mesmo quando o teste para no meio.
 limpa() {
+    # shellcheck disable=SC2086 # um nome de pacote por palavra
     [ -n "$instalou" ] && apt purge $instalou
     rm -rf "$tmp"
 }
@@ -43,7 +42,7 @@ mkdir "$tmp/figuras"
 tr -s '[:space:]' '\n' <"$cores/palavras.txt" | grep . >"$tmp/palavras"
 tr -s '[:space:]' '\n' <"$cores/path_img.txt" | grep . | paste -d ' ' "$tmp/palavras" - |
     while read -r palavra figura; do
-        cp "$cores/$figura" "$tmp/figuras/$(printf '%s' "$palavra" | tr 'A-Z' 'a-z').jpg"
+        cp "$cores/$figura" "$tmp/figuras/$(printf '%s' "$palavra" | tr '[:upper:]' '[:lower:]').jpg"
     done
 (cd "$tmp" && "$monta" --base "$cores" --deb figuras "$nome") >"$tmp/monta.log" 2>&1 ||
     { cat "$tmp/monta.log" >&2; echo "FALHA: o montador não fez o pacote Debian" >&2; exit 1; }
@@ -91,24 +90,11 @@ comando=$(sed -n 's/^Exec=//p' "$menu")
 [ "$comando" = "quelvar --pacote $instalado" ] || falha "Exec do menu: '$comando'"
 
 if [ -n "${DISPLAY:-}" ] && [ -x "$build/kit_teste" ]; then
-    # O kit_teste lê as cores em $trabalho/pacote: o pacote instalado, com as
-    # cores de cada figura lidas do centro dela.
-    rm -rf "$trabalho/pacote"
-    mkdir -p "$trabalho"
-    cp -R "$instalado" "$trabalho/pacote"
-    {
-        grep -v '^Imagens/Figuras/' "$cores/cores.txt"
-        /usr/bin/python3 - "$instalado" <<'EOF'
-import os, sys
-from PIL import Image
-pacote = sys.argv[1]
-for caminho in open(os.path.join(pacote, "path_img.txt")).read().split():
-    print(caminho, *Image.open(os.path.join(pacote, caminho)).convert("RGB").getpixel((145, 125)))
-EOF
-    } >"$trabalho/pacote/cores.txt"
+    pacote_para_jogar "$instalado" "$cores"
     # O comando do menu como a área de trabalho o roda, com /usr/games no
     # PATH; e a pasta do pacote copiada à mão (de um pendrive, digamos), com
     # espaço e acento no nome, pelo quelvar --pacote instalado.
+    # shellcheck disable=SC2016 # o $PATH é do script gerado
     printf '#!/bin/sh\nPATH=/usr/games:$PATH\nexec %s\n' "$comando" >"$tmp/menu"
     cp -R "$tmp/$nome" "$tmp/Cópia à mão"
     printf '#!/bin/sh\nexec /usr/games/quelvar --pacote "%s"\n' "$tmp/Cópia à mão" >"$tmp/copia"
@@ -121,6 +107,7 @@ else
     pulou="sem DISPLAY ou sem kit_teste, a partida pelo menu não foi jogada"
 fi
 
+# shellcheck disable=SC2086 # um nome de pacote por palavra
 apt purge $instalou || { cat "$tmp/apt.log" >&2; falha "o apt-get purge falhou"; }
 instalou=""
 flock -u 9

@@ -8,9 +8,7 @@ set -u
 build=$(cd "$1" && pwd)
 trabalho=$2
 fonte=$(cd "$(dirname "$0")/.." && pwd)
-monta="$fonte/tools/monta_pacote.py"
 kit="$fonte/tests/fixtures/kit"
-cores="$fonte/tests/fixtures/cores"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=tests/comum_teste.sh
@@ -122,19 +120,6 @@ sai_se_falhou "no montador de pacotes"
 
 # --- Uma vitória no servidor X ---
 exige_servidor_x "a partida no pacote montado não foi jogada"
-# O kit_teste joga na pasta fixa $trabalho/pacote, com as cores de cada figura.
-rm -rf "$trabalho/pacote"
-mkdir -p "$trabalho"
-cp -R "$pacote" "$trabalho/pacote"
-{
-    grep -v '^Imagens/Figuras/' "$cores/cores.txt"
-    /usr/bin/python3 - "$trabalho/pacote" <<'EOF'
-import os, sys
-from PIL import Image
-pacote = sys.argv[1]
-for caminho in open(os.path.join(pacote, "path_img.txt")).read().split():
-    print(caminho, *Image.open(os.path.join(pacote, caminho)).convert("RGB").getpixel((145, 125)))
-EOF
-} >"$trabalho/pacote/cores.txt"
+pacote_para_jogar "$pacote" "$cores"
 "$build/kit_teste" --gtest_filter='PacoteDoProfessor.*' --gtest_brief=1 || exit 1
 echo "montador de pacotes ok"
