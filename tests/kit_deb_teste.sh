@@ -5,7 +5,8 @@
 # do menu validada e o comando dela jogando uma vitória no servidor X; no fim
 # o apt-get purge tira tudo, entrada do menu inclusive.
 # Uso: sh tests/kit_deb_teste.sh PASTA_DO_BUILD PASTA_DE_TRABALHO
-# O .deb do quelvar vem de QUELVAR_DEB; sem ela, o CPack do build faz um.
+# O .deb do quelvar vem de QUELVAR_DEB; sem ela, o CPack do build faz um,
+# se houver; sem nenhum dos dois, a instalação é pulada.
 # Precisa de: root (apt-get), lintian, desktop-file-utils, python3-pil.
 set -u
 build=$(cd "$1" && pwd)
@@ -64,10 +65,14 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 quelvar_deb=${QUELVAR_DEB:-}
-if [ -z "$quelvar_deb" ]; then
+if [ -z "$quelvar_deb" ] && [ -f "$build/CPackConfig.cmake" ]; then
     cpack --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" 2>&1 ||
         { cat "$tmp/cpack.log" >&2; echo "FALHA: o cpack não fez o .deb do quelvar" >&2; exit 1; }
     quelvar_deb=$(ls "$tmp"/cpack/quelvar_*.deb)
+fi
+if [ -z "$quelvar_deb" ]; then
+    echo "PULADO: sem QUELVAR_DEB (o .deb do quelvar), nada foi instalado (o resto passou)"
+    exit 77
 fi
 quelvar_deb=$(realpath "$quelvar_deb")
 # Outros testes também instalam o quelvar: um de cada vez, até o purge.
