@@ -347,6 +347,56 @@ class Montador(unittest.TestCase):
                 else:
                     self.assertIn(os.path.dirname(relativo), " ".join(jogo_txt.split()))
 
+    def test_deb_de_um_pacote_pronto(self):
+        pacote = self.caminho("Frutas da Merenda")
+        self.assertEqual(roda(self.lista(self.boas(28)), pacote).returncode, 0)
+        versoes = []
+        for epoca in ("1765800000", "1765900000"):
+            ambiente = dict(os.environ, SOURCE_DATE_EPOCH=epoca, DEBFULLNAME="Ana Souza",
+                            DEBEMAIL="ana@escola.example")
+            r = subprocess.run([MONTA, "--deb", pacote], env=ambiente, text=True,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            deb = self.caminho("quelvar-pacote-frutas-da-merenda_all.deb")
+            self.assertEqual(r.stdout, "Pacote Debian pronto: %s\n" % deb)
+            campos = subprocess.run(["dpkg-deb", "-f", deb], stdout=subprocess.PIPE,
+                                    text=True, check=True).stdout.splitlines()
+            for campo in ("Package: quelvar-pacote-frutas-da-merenda", "Architecture: all",
+                          "Depends: quelvar", "Maintainer: Ana Souza <ana@escola.example>"):
+                self.assertIn(campo, campos)
+            versoes.append([c for c in campos if c.startswith("Version: ")][0][9:])
+        # Refeito depois, o pacote atualiza o que já está instalado.
+        self.assertEqual(subprocess.run(["dpkg", "--compare-versions", versoes[1], "gt",
+                                         versoes[0]]).returncode, 0, versoes)
+
+        raiz = self.caminho("raiz")
+        subprocess.run(["dpkg-deb", "-x", deb, raiz], check=True)
+        instalado = "usr/share/games/quelvar-pacotes/frutas-da-merenda"
+        with open(os.path.join(raiz, "usr/share/applications",
+                               "quelvar-pacote-frutas-da-merenda.desktop"), encoding="utf-8") as f:
+            menu = f.read().splitlines()
+        for linha in ("Name=Quelvar: Frutas da Merenda", "Icon=quelvar-pacote-frutas-da-merenda",
+                      "Exec=quelvar --pacote /" + instalado):
+            self.assertIn(linha, menu)
+        for arquivo in ("palavras.txt", "path_img.txt", "CREDITOS.txt", "Imagens/Letras/A.jpg",
+                        "Sons/button-3.wav"):
+            self.assertTrue(os.path.isfile(os.path.join(raiz, instalado, arquivo)), arquivo)
+        # O ícone é o meio da primeira figura.
+        with Image.open(os.path.join(raiz, "usr/share/icons/hicolor/128x128/apps",
+                                     "quelvar-pacote-frutas-da-merenda.png")) as icone:
+            self.assertEqual(icone.size, (128, 128))
+            self.assertTrue(all(abs(a - b) <= 6 for a, b in
+                                zip(icone.convert("RGB").getpixel((64, 64)), (40, 160, 90))))
+
+        for pasta, mensagem in ((self.caminho("boas"), "não é um pacote do Quelvar: falta "
+                                 "palavras.txt"),
+                                (self.lista([], "lista.txt"), "não é uma pasta de pacote")):
+            with self.subTest(pasta=pasta):
+                r = subprocess.run([MONTA, "--deb", pasta], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(mensagem, r.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
