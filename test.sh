@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instala o que falta, compila e roda todos os testes com um servidor X
-# (Xvfb) e um servidor de som (PulseAudio) próprios, parados em qualquer saída.
+# (Xvfb) e um servidor de som (PulseAudio) próprios, depois os testes com
+# ASan/UBSan e um minuto de fuzz. Tudo parado em qualquer saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -9,34 +10,24 @@ source "$RAIZ/.ci/comum.sh"
 # shellcheck source=.ci/servidores.sh
 source "$RAIZ/.ci/servidores.sh"
 
-PASTA_TEMP=""
-PID_CTEST=""
+# Para conferir o pacote e para o fuzz; o que compila e testa vem do
+# debian/control.
+PACOTES_CONFERENCIA=(lintian clang)
 
-limpa() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    para_processo "$PID_CTEST"
-    para_processo "$PID_PULSE"
-    para_processo "$PID_XVFB"
-    [ -n "$PASTA_TEMP" ] && rm -rf "$PASTA_TEMP"
-    exit "$status"
-}
+PID_FUNDO=""
+PIDS_A_PARAR=(PID_FUNDO)
 
 # Em segundo plano, para um sinal interromper a espera na hora.
 em_segundo_plano() {
     "$@" </dev/null &
-    PID_CTEST=$!
+    PID_FUNDO=$!
     local status=0
-    wait "$PID_CTEST" || status=$?
-    PID_CTEST=""
+    wait "$PID_FUNDO" || status=$?
+    PID_FUNDO=""
     return "$status"
 }
 
-# Os temporários dos testes ficam dentro da nossa pasta, que some na saída
-# mesmo quando um teste é interrompido no meio.
 roda_testes() {
-    export TMPDIR="$PASTA_TEMP/tmp"
-    mkdir "$TMPDIR"
     em_segundo_plano ctest --test-dir "$RAIZ/build" --output-on-failure
 }
 
@@ -80,7 +71,7 @@ instala_runtime_do_fuzzer() {
 # derrubar o alvo fica em $PASTA_TEMP e deve ser copiado para o corpus.
 fuzz_limitado() {
     instala_runtime_do_fuzzer
-    CXX=clang++ cmake -S "$RAIZ" -B "$RAIZ/build-fuzz" -DQUELVAR_FUZZ=ON
+    CXX=clang++ cmake -S "$RAIZ" -B "$RAIZ/build-fuzz" -DQUELVAR_FUZZ=ON -DBUILD_TESTING=OFF
     cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo -j2
     local corpus="$PASTA_TEMP/corpus"
     mkdir -p "$corpus"
@@ -91,13 +82,14 @@ fuzz_limitado() {
 }
 
 main() {
-    trap limpa EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-    trap 'exit 129' HUP
-    instala_dependencias "${PACOTES_JOGO[@]}" "${PACOTES_TESTE[@]}"
-    compila
-    PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/quelvar_teste.XXXXXX")
+    instala_dependencias_do_build
+    instala_dependencias "${PACOTES_CONFERENCIA[@]}"
+    compila -DBUILD_TESTING=ON
+    prepara_saida quelvar_teste
+    # Os temporários dos testes ficam dentro da nossa pasta, que some na
+    # saída mesmo quando um teste é interrompido no meio.
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
     inicia_xvfb
     inicia_pulseaudio
     roda_testes

@@ -1,20 +1,28 @@
 # shellcheck shell=bash
-# Funções comuns de test.sh e play.sh: dependências do sistema e compilação.
+# Funções comuns de test.sh, play.sh, do bench e das ferramentas: dependências
+# do sistema e compilação.
 # Este arquivo é lido com `source`; quem lê define RAIZ (a raiz do repositório).
 
-# Pacotes Debian/Ubuntu para compilar e jogar (os testes compilam junto).
-PACOTES_JOGO=(
-    build-essential cmake pkg-config libgtest-dev
-    liballegro5-dev liballegro-image5-dev liballegro-audio5-dev liballegro-acodec5-dev
-    libjpeg-dev libx11-dev libxtst-dev
-)
-# Só para testar: servidores X e de som, pacote .deb, kit do professor, fuzz.
-PACOTES_TESTE=(
-    xvfb x11-utils libgl1-mesa-dri
-    pulseaudio pulseaudio-utils
-    dpkg-dev desktop-file-utils man-db file python3-pil lintian
-    clang
-)
+# A lista dos pacotes para compilar é o Build-Depends do debian/control.
+# dependencias_do_build [--jogo]: um nome por linha; com --jogo, só o que o
+# jogo precisa: sem os só de teste (<!nocheck>) e sem o debhelper, que só o
+# pacote usa. O build-essential vem sempre, como no dpkg-buildpackage.
+dependencias_do_build() {
+    echo build-essential
+    awk -v jogo="${1:-}" '
+        /^[^ \t]/ { campo = /^Build-Depends:/; sub(/^Build-Depends:/, "") }
+        campo {
+            n = split($0, itens, ",")
+            for (i = 1; i <= n; i++) {
+                item = itens[i]
+                if (jogo != "" && item ~ /<!nocheck>/) continue
+                sub(/[(<\[].*/, "", item)
+                gsub(/[ \t]/, "", item)
+                if (item == "debhelper-compat") { if (jogo != "") continue; item = "debhelper" }
+                if (item != "") print item
+            }
+        }' "$RAIZ/debian/control"
+}
 
 # Mensagem para o stderr, com o nome do script na frente.
 avisa() {
@@ -47,13 +55,20 @@ instala_dependencias() {
     done
     [ "${#faltam[@]}" -eq 0 ] && return 0
     avisa "instalando: ${faltam[*]}"
-    como_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    como_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${faltam[@]}" </dev/null
+    como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q --no-install-recommends "${faltam[@]}" </dev/null
 }
 
-# Configura e compila em build/.
+# instala_dependencias_do_build [--jogo]: o que falta do debian/control.
+instala_dependencias_do_build() {
+    local pacotes
+    mapfile -t pacotes < <(dependencias_do_build "$@")
+    instala_dependencias "${pacotes[@]}"
+}
+
+# compila [opções do cmake]: configura e compila em build/.
 compila() {
-    cmake -S "$RAIZ" -B "$RAIZ/build"
+    cmake -S "$RAIZ" -B "$RAIZ/build" "$@"
     cmake --build "$RAIZ/build" -j2
 }

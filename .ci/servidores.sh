@@ -1,11 +1,24 @@
 # shellcheck shell=bash
-# Servidores X (Xvfb) e de som (PulseAudio) próprios, de test.sh, do bench e
-# de tools/capturas.sh. Lido com `source` depois de .ci/comum.sh (avisa).
-# Quem lê cria PASTA_TEMP antes de subir os servidores e, na saída, para
-# PID_PULSE e PID_XVFB com para_processo.
+# Servidores X (Xvfb) e de som (PulseAudio) próprios de test.sh, do pacote
+# (debian/rules), do bench e de tools/capturas.sh: instala o que eles
+# precisam, sobe os dois numa pasta temporária e, em qualquer saída, para os
+# dois pelo pid e apaga a pasta.
+#
+# Lido com `source` depois de .ci/comum.sh: `sobe_servidores NOME` faz tudo;
+# quem tem outros processos em segundo plano põe o nome da variável com o pid
+# deles em PIDS_A_PARAR, que a saída para antes dos servidores.
+#
+# Rodado como comando, sobe os servidores, roda o comando dado e para tudo:
+#   bash .ci/servidores.sh [--ou-pula] COMANDO...
+# Com --ou-pula (o build do pacote, que não instala nada), se um servidor não
+# sobe o comando roda sem DISPLAY nem QUELVAR_MONITOR, e os testes de janela
+# e de som são pulados; com QUELVAR_EXIGE_SERVIDORES=1 (o test.sh), não pula:
+# falha.
 
 PID_XVFB=""
 PID_PULSE=""
+PASTA_TEMP=""
+PIDS_A_PARAR=()
 
 # Encerra um processo nosso pelo pid e espera ele sair.
 para_processo() {
@@ -13,6 +26,35 @@ para_processo() {
     [ -n "$pid" ] || return 0
     kill "$pid" 2>/dev/null || return 0
     wait "$pid" 2>/dev/null || true
+}
+
+para_servidores() {
+    para_processo "$PID_PULSE"
+    para_processo "$PID_XVFB"
+    PID_PULSE=""
+    PID_XVFB=""
+}
+
+limpa() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    local nome
+    for nome in "${PIDS_A_PARAR[@]}"; do
+        para_processo "${!nome}"
+    done
+    para_servidores
+    [ -n "$PASTA_TEMP" ] && rm -rf "$PASTA_TEMP"
+    exit "$status"
+}
+
+# prepara_saida NOME: pasta temporária nossa em PASTA_TEMP e limpeza em
+# qualquer saída, também por sinal.
+prepara_saida() {
+    trap limpa EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+    PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
 }
 
 # Repete um comando até dar certo, por no máximo $1 segundos.
@@ -66,3 +108,33 @@ inicia_pulseaudio() {
     fi
     export QUELVAR_MONITOR=cap.monitor
 }
+
+# sobe_servidores NOME: instala o que falta (a lista de teste do
+# debian/control), prepara a saída e sobe o Xvfb e o PulseAudio.
+sobe_servidores() {
+    instala_dependencias_do_build
+    prepara_saida "$1"
+    inicia_xvfb
+    inicia_pulseaudio
+}
+
+# Rodado como comando (não lido com source).
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    # shellcheck source=.ci/comum.sh
+    source "$RAIZ/.ci/comum.sh"
+    if [ "${1:-}" = --ou-pula ]; then
+        shift
+        prepara_saida quelvar_servidores
+        if ! { inicia_xvfb && inicia_pulseaudio; }; then
+            [ "${QUELVAR_EXIGE_SERVIDORES:-}" != 1 ] || exit 1
+            avisa "sem servidores X e de som: os testes de janela e de som serão pulados"
+            para_servidores
+            unset DISPLAY QUELVAR_MONITOR
+        fi
+    else
+        sobe_servidores quelvar_servidores
+    fi
+    "$@"
+fi

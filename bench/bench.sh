@@ -16,9 +16,7 @@ source "$RAIZ/bench/servidores.sh"
 RODADAS=${1:-15}
 OCIOSO=${QUELVAR_BENCH_OCIOSO:-5}
 
-instala_dependencias "${PACOTES_JOGO[@]}" xvfb x11-utils libgl1-mesa-dri pulseaudio pulseaudio-utils
-compila_alvos quelvar quelvar_bench quelvar_referencia quelvar_custos
-prepara_servidores
+prepara_bench quelvar quelvar_bench quelvar_referencia quelvar_custos
 
 echo "== $RODADAS rodadas (jogo e referência alternados), $OCIOSO s por medida ociosa"
 grava_som "$PASTA_TEMP/som.raw"

@@ -13,9 +13,7 @@ source "$RAIZ/bench/servidores.sh"
 
 PARTIDAS=${1:-50}
 
-instala_dependencias "${PACOTES_JOGO[@]}" xvfb x11-utils libgl1-mesa-dri pulseaudio pulseaudio-utils
-compila_alvos quelvar quelvar_soak quelvar_contador
-prepara_servidores
+prepara_bench quelvar quelvar_soak quelvar_contador
 
 "$OBRA/bench/quelvar_soak" --jogo "$OBRA/quelvar" --kit "$KIT" \
     --contador "$OBRA/bench/libquelvar_contador.so" --partidas "$PARTIDAS" \

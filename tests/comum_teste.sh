@@ -31,8 +31,8 @@ exige_servidor_x() {
         exit 77
     fi
     # shellcheck disable=SC2154 # build vem de quem lê
-    if [ ! -x "$build/kit_teste" ]; then
-        echo "FALHA: falta $build/kit_teste (biblioteca de teste X11 de tests/)" >&2
+    if [ ! -x "$build/tests/kit_teste" ]; then
+        echo "FALHA: falta $build/tests/kit_teste (biblioteca de teste X11 de tests/)" >&2
         exit 1
     fi
 }

@@ -5,8 +5,8 @@
 # do menu validada e o comando dela jogando uma vitória no servidor X; no fim
 # o apt-get purge tira tudo, entrada do menu inclusive.
 # Uso: sh tests/kit_deb_teste.sh PASTA_DO_BUILD PASTA_DE_TRABALHO
-# O .deb do quelvar vem de QUELVAR_DEB; sem ela, o CPack do build faz um,
-# se houver; sem nenhum dos dois, a instalação é pulada.
+# O .deb do quelvar vem de QUELVAR_DEB (o test.sh o monta com o
+# dpkg-buildpackage); sem ela, a instalação é pulada.
 # Precisa de: root (apt-get), lintian, desktop-file-utils, python3-pil.
 set -u
 build=$(cd "$1" && pwd)
@@ -65,11 +65,6 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 quelvar_deb=${QUELVAR_DEB:-}
-if [ -z "$quelvar_deb" ] && [ -f "$build/CPackConfig.cmake" ]; then
-    cpack --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" 2>&1 ||
-        { cat "$tmp/cpack.log" >&2; echo "FALHA: o cpack não fez o .deb do quelvar" >&2; exit 1; }
-    quelvar_deb=$(ls "$tmp"/cpack/quelvar_*.deb)
-fi
 if [ -z "$quelvar_deb" ]; then
     echo "PULADO: sem QUELVAR_DEB (o .deb do quelvar), nada foi instalado (o resto passou)"
     exit 77
@@ -94,7 +89,7 @@ done
 comando=$(sed -n 's/^Exec=//p' "$menu")
 [ "$comando" = "quelvar --pacote $instalado" ] || falha "Exec do menu: '$comando'"
 
-if [ -n "${DISPLAY:-}" ] && [ -x "$build/kit_teste" ]; then
+if [ -n "${DISPLAY:-}" ] && [ -x "$build/tests/kit_teste" ]; then
     pacote_para_jogar "$instalado" "$cores"
     # O comando do menu como a área de trabalho o roda, com /usr/games no
     # PATH; e a pasta do pacote copiada à mão (de um pendrive, digamos), com
@@ -105,7 +100,7 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/kit_teste" ]; then
     printf '#!/bin/sh\nexec /usr/games/quelvar --pacote "%s"\n' "$tmp/Cópia à mão" >"$tmp/copia"
     chmod +x "$tmp/menu" "$tmp/copia"
     for caso in menu copia; do
-        QUELVAR_LANCADOR="$tmp/$caso" "$build/kit_teste" --gtest_filter='PacoteInstalado.*' \
+        QUELVAR_LANCADOR="$tmp/$caso" "$build/tests/kit_teste" --gtest_filter='PacoteInstalado.*' \
             --gtest_brief=1 || falha "o lançador ($caso) não jogou uma vitória"
     done
 else

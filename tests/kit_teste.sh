@@ -121,5 +121,5 @@ sai_se_falhou "no montador de pacotes"
 # --- Uma vitória no servidor X ---
 exige_servidor_x "a partida no pacote montado não foi jogada"
 pacote_para_jogar "$pacote" "$cores"
-"$build/kit_teste" --gtest_filter='PacoteDoProfessor.*' --gtest_brief=1 || exit 1
+"$build/tests/kit_teste" --gtest_filter='PacoteDoProfessor.*' --gtest_brief=1 || exit 1
 echo "montador de pacotes ok"

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Teste do pacote .deb: monta com o CPack, confere o controle e a lista de
-# arquivos, desempacota, valida menu, manuais e copyright e abre o jogo
-# desempacotado no servidor X de $DISPLAY (sem DISPLAY, a parte do X é pulada).
+# Teste do que se instala: a árvore do "cmake --install" ou, com QUELVAR_DEB,
+# o pacote .deb (controle, lista de arquivos, conteúdo). Confere menu,
+# metadados AppStream, ícones, manuais, copyright e lançador e abre o jogo
+# pelo lançador no servidor X de $DISPLAY. Com QUELVAR_DEB e root, instala o
+# pacote com o apt-get, abre o jogo instalado e confere que o purge não deixa
+# nada para trás. Sem DISPLAY, a parte do X é pulada.
 # Uso: sh tests/pacote_teste.sh PASTA_DO_BUILD
-# Precisa de: dpkg-dev, desktop-file-utils, man-db, file, python3-pil.
+# Precisa de: dpkg-dev, desktop-file-utils, appstream, man-db, file, python3-pil.
 set -u
 build=$(cd "$1" && pwd)
 fonte=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,66 +14,70 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # shellcheck source=tests/comum_teste.sh
 . "$fonte/tests/comum_teste.sh"
+id=io.github.quelvar.quelvar
+deb=${QUELVAR_DEB:-}
 
 # Tudo o que falta aparece de uma vez, antes do fim.
 exige_linha() { # arquivo, padrão (grep -E), descrição
     grep -Eq -- "$2" "$1" || falha "$3"
 }
 
-# --- Montagem ---
-if ! cpack --config "$build/CPackConfig.cmake" -B "$tmp/pacote" >"$tmp/cpack.log" 2>&1; then
-    cat "$tmp/cpack.log" >&2
-    echo "FALHA: o cpack não montou o pacote" >&2
-    exit 1
+raiz="$tmp/raiz"
+if [ -n "$deb" ]; then
+    # --- O pacote .deb: nome, versão e controle ---
+    arq=$(dpkg --print-architecture)
+    versao=$(dpkg-deb -f "$deb" Version)
+    [ "$(basename "$deb")" = "quelvar_${versao}_${arq}.deb" ] ||
+        falha "nome do pacote $(basename "$deb"), esperado quelvar_${versao}_${arq}.deb"
+    [ "$versao" = "$(dpkg-parsechangelog -l "$fonte/debian/changelog" -S Version)" ] ||
+        falha "a versão $versao do pacote não é a do debian/changelog"
+    dpkg-deb -f "$deb" >"$tmp/controle"
+    exige_linha "$tmp/controle" '^Package: quelvar$' "Package não é quelvar"
+    exige_linha "$tmp/controle" '^Section: games$' "Section não é games"
+    exige_linha "$tmp/controle" '^Maintainer: .+ <[^ >]+@[^ >]+>$' "Maintainer sem nome e e-mail"
+    exige_linha "$tmp/controle" '^Depends: .*liballegro5\.2 ' "Depends sem a liballegro5.2"
+    exige_linha "$tmp/controle" '^Depends: .*liballegro-image5\.2' "Depends sem a liballegro-image5.2"
+    exige_linha "$tmp/controle" '^Depends: .*python3-pil' "Depends sem python3-pil (monta-pacote)"
+    exige_linha "$tmp/controle" '^Description: .+' "sem Description"
+    exige_linha "$tmp/controle" '^ [^ ]' "Description sem texto longo"
+    dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/lista"
+    grep -v ' root/root ' "$tmp/lista" >"$tmp/dono" &&
+        falha "arquivos que não são de root: $(cat "$tmp/dono")"
+    dpkg -x "$deb" "$raiz"
+    man=.6.gz
+else
+    # --- A árvore do "cmake --install", como o pacote a monta ---
+    if ! DESTDIR="$raiz" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1; then
+        cat "$tmp/install.log" >&2
+        echo "FALHA: o cmake --install falhou" >&2
+        exit 1
+    fi
+    (cd "$raiz" && find . -mindepth 1 -printf '%M root/root %p\n') >"$tmp/lista"
+    man=.6
 fi
-arq=$(dpkg --print-architecture)
-set -- "$tmp/pacote"/*.deb
-[ $# -eq 1 ] || { echo "FALHA: esperado um .deb, veio: $*" >&2; exit 1; }
-deb=$1
-versao=$(dpkg-deb -f "$deb" Version)
-[ "$(basename "$deb")" = "quelvar_${versao}_${arq}.deb" ] ||
-    falha "nome do pacote $(basename "$deb"), esperado quelvar_${versao}_${arq}.deb"
-[ "$versao" = "$(dpkg-parsechangelog -l "$fonte/packaging/changelog" -S Version)" ] ||
-    falha "a versão $versao do pacote não é a do packaging/changelog"
-
-# --- Controle ---
-dpkg-deb -f "$deb" >"$tmp/controle"
-exige_linha "$tmp/controle" '^Package: quelvar$' "Package não é quelvar"
-exige_linha "$tmp/controle" '^Section: games$' "Section não é games"
-exige_linha "$tmp/controle" '^Maintainer: .+ <[^ >]+@[^ >]+>$' "Maintainer sem nome e e-mail"
-exige_linha "$tmp/controle" '^Depends: .*liballegro5\.2 ' "Depends sem a liballegro5.2"
-exige_linha "$tmp/controle" '^Depends: .*liballegro-image5\.2' "Depends sem a liballegro-image5.2"
-exige_linha "$tmp/controle" '^Depends: .*python3-pil' "Depends sem python3-pil (monta-pacote)"
-exige_linha "$tmp/controle" '^Description: .+' "sem Description"
-exige_linha "$tmp/controle" '^ [^ ]' "Description sem texto longo"
 
 # --- Lista de arquivos: caminho e permissões ---
-dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/lista"
 for esperado in \
     '-rwxr-xr-x root/root ./usr/games/quelvar' \
     '-rwxr-xr-x root/root ./usr/games/quelvar-monta-pacote' \
     '-rwxr-xr-x root/root ./usr/lib/games/quelvar/quelvar' \
-    '-rw-r--r-- root/root ./usr/share/applications/quelvar.desktop' \
+    '-rwxr-xr-x root/root ./usr/lib/games/quelvar/verifica-conteudo' \
+    "-rw-r--r-- root/root ./usr/share/applications/$id.desktop" \
+    "-rw-r--r-- root/root ./usr/share/metainfo/$id.metainfo.xml" \
     '-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/quelvar.png' \
     '-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/quelvar.png' \
     '-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/quelvar.png' \
-    '-rw-r--r-- root/root ./usr/share/man/man6/quelvar.6.gz' \
-    '-rw-r--r-- root/root ./usr/share/man/man6/quelvar-monta-pacote.6.gz' \
+    "-rw-r--r-- root/root ./usr/share/man/man6/quelvar$man" \
+    "-rw-r--r-- root/root ./usr/share/man/man6/quelvar-monta-pacote$man" \
     '-rw-r--r-- root/root ./usr/share/doc/quelvar/copyright' \
-    '-rw-r--r-- root/root ./usr/share/doc/quelvar/changelog.gz' \
     '-rw-r--r-- root/root ./usr/share/games/quelvar/palavras.txt'; do
-    grep -qxF -- "$esperado" "$tmp/lista" || falha "no pacote falta: $esperado"
+    grep -qxF -- "$esperado" "$tmp/lista" || falha "na instalação falta: $esperado"
 done
-grep -v ' \./usr/' "$tmp/lista" | grep -v ' \./$' >"$tmp/fora" &&
+grep -v ' \./usr/' "$tmp/lista" | grep -v ' \./$' | grep -v ' \./usr$' >"$tmp/fora" &&
     falha "arquivos fora de /usr: $(cat "$tmp/fora")"
-grep -v ' root/root ' "$tmp/lista" >"$tmp/dono" &&
-    falha "arquivos que não são de root: $(cat "$tmp/dono")"
 
-# --- Desempacotado ---
-raiz="$tmp/raiz"
-dpkg -x "$deb" "$raiz"
+# --- Conteúdo ---
 dados="$raiz/usr/share/games/quelvar"
-
 # A pasta de dados é a jogo/ inteira: nada esquecido, nada a mais.
 (cd "$fonte/jogo" && find . -type f | sort) >"$tmp/jogo.txt"
 (cd "$dados" && find . -type f | sort) >"$tmp/dados.txt"
@@ -79,7 +86,7 @@ diff "$tmp/jogo.txt" "$tmp/dados.txt" >"$tmp/diff" ||
 "$raiz/usr/lib/games/quelvar/verifica-conteudo" "$dados" >"$tmp/verifica" 2>/dev/null ||
     falha "o verifica-conteudo do pacote reclama dos dados do pacote: $(cat "$tmp/verifica")"
 
-menu="$raiz/usr/share/applications/quelvar.desktop"
+menu="$raiz/usr/share/applications/$id.desktop"
 desktop-file-validate "$menu" >"$tmp/validacao" 2>&1 || falha "desktop-file-validate falhou"
 grep -E 'error|warning' "$tmp/validacao" >&2 && falha "desktop-file-validate reclamou"
 for chave in 'Exec=quelvar' 'Icon=quelvar' 'Categories=Game;KidsGame;Education;' \
@@ -87,16 +94,38 @@ for chave in 'Exec=quelvar' 'Icon=quelvar' 'Categories=Game;KidsGame;Education;'
     grep -q "^$(printf '%s' "$chave" | sed 's/[][]/\\&/g')" "$menu" || falha "o menu não tem $chave"
 done
 
+# AppStream: válido sem rede, o .desktop do launchable existe e as versões
+# são as do debian/changelog, com as datas.
+metainfo="$raiz/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$tmp/appstream" 2>&1 ||
+    falha "appstreamcli validate: $(cat "$tmp/appstream")"
+grep -E '^[EWIP]:' "$tmp/appstream" && falha "appstreamcli reclamou"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    falha "o launchable do metainfo não é $id.desktop"
+dpkg-parsechangelog -l "$fonte/debian/changelog" --format rfc822 --all |
+    awk '/^Version:/ { v = $2 } /^Timestamp:/ { print v, $2 }' |
+    while read -r v t; do echo "$v $(date -u -d "@$t" +%Y-%m-%d)"; done >"$tmp/do_changelog"
+sed -n 's|.*<release version="\([^"]*\)" date="\([^"]*\)".*|\1 \2|p' "$metainfo" >"$tmp/do_metainfo"
+cmp -s "$tmp/do_changelog" "$tmp/do_metainfo" ||
+    falha "as versões do metainfo não são as do changelog: $(diff "$tmp/do_changelog" "$tmp/do_metainfo")"
+
 for tam in 48 128 256; do
     file -b "$raiz/usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" |
         grep -q "^PNG image data, $tam x $tam," || falha "ícone ${tam}x$tam não é PNG desse tamanho"
 done
 
-# O mesmo teste de manual que o lintian faz: nenhum aviso do groff.
+# O mesmo teste de manual que o lintian faz: nenhum aviso do groff. E nenhuma
+# palavra partida no fim da linha (as regras do groff são as do inglês):
+# em colunas estreitas, linha nenhuma termina no hífen que o groff põe (‐).
 for pagina in quelvar quelvar-monta-pacote; do
+    arquivo="$raiz/usr/share/man/man6/$pagina$man"
     avisos=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-        man --warnings -E UTF-8 -l -Tutf8 -Z "$raiz/usr/share/man/man6/$pagina.6.gz" 2>&1 >/dev/null)
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$arquivo" 2>&1 >/dev/null)
     [ -z "$avisos" ] || falha "manual $pagina: $avisos"
+    for largura in 40 57 80; do
+        partidas=$(LC_ALL=C.UTF-8 MANWIDTH=$largura man -l "$arquivo" 2>/dev/null | grep '‐$')
+        [ -z "$partidas" ] || falha "manual $pagina em $largura colunas parte palavras: $partidas"
+    done
 done
 
 # DEP-5: cabeçalho certo e cada licença citada tem seu parágrafo com texto.
@@ -157,8 +186,53 @@ chmod +x "$tmp/padrao" "$tmp/com-pacote"
 for caso in padrao com-pacote; do
     echo "== lançador desempacotado: $caso"
     QUELVAR_LANCADOR="$tmp/$caso" QUELVAR_COR_SAIR="$cor_sair" \
-        "$build/kit_teste" --gtest_filter='PacoteDesempacotado.*' --gtest_brief=1 ||
+        "$build/tests/kit_teste" --gtest_filter='PacoteDesempacotado.*' --gtest_brief=1 ||
         falha "o lançador desempacotado ($caso) não abriu e fechou o jogo"
 done
 [ "$falhas" -eq 0 ] || exit 1
-echo "pacote ok: $(basename "$deb")"
+if [ -z "$deb" ]; then
+    echo "instalação ok (cmake --install)"
+    exit 0
+fi
+
+# --- Instalado pelo apt-get, aberto pelo lançador de /usr/games e removido ---
+if [ "$(id -u)" -eq 0 ]; then
+    root=
+elif sudo -n true 2>/dev/null; then
+    root="sudo -n"
+else
+    echo "PULADO: instalar o pacote precisa de root (o resto passou)"
+    exit 77
+fi
+# Outros testes nesta máquina também instalam pacotes: um de cada vez, da
+# instalação ao purge.
+exec 9>>/tmp/quelvar-instala.lock
+flock 9
+if dpkg-query -W -f='${db:Status-Abbrev}' quelvar 2>/dev/null | grep -q '^[ic]'; then
+    echo "PULADO: o quelvar já está instalado aqui e o teste não mexe nele (o resto passou)"
+    exit 77
+fi
+apt() {
+    $root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" \
+        >>"$tmp/apt.log" 2>&1 </dev/null
+}
+if apt install --no-install-recommends "$(readlink -f "$deb")"; then
+    dpkg-query -L quelvar >"$tmp/instalados"
+    echo "== lançador instalado: /usr/games/quelvar"
+    QUELVAR_LANCADOR=/usr/games/quelvar QUELVAR_COR_SAIR="$cor_sair" \
+        "$build/tests/kit_teste" --gtest_filter='PacoteDesempacotado.*' --gtest_brief=1 ||
+        falha "o quelvar instalado não abriu e fechou o jogo"
+    apt purge quelvar || falha "o apt-get purge falhou: $(cat "$tmp/apt.log")"
+    dpkg-query -W -f='${db:Status-Abbrev}' quelvar 2>/dev/null | grep -q '^[ic]' &&
+        falha "o quelvar continua registrado depois do purge"
+    # Arquivos, e pastas com quelvar no nome; /usr, /usr/games e afins ficam.
+    while read -r caminho; do
+        if [ -e "$caminho" ] && { [ ! -d "$caminho" ] || expr "$caminho" : '.*quelvar' >/dev/null; }; then
+            falha "sobrou depois do purge: $caminho"
+        fi
+    done <"$tmp/instalados"
+else
+    falha "o apt-get install do pacote falhou: $(cat "$tmp/apt.log")"
+fi
+[ "$falhas" -eq 0 ] || exit 1
+echo "pacote ok: $(basename "$deb"), instalado, aberto e removido"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refaz as capturas de tela de docs/ com o jogo de verdade e o conteúdo de
-# jogo/: compila, sobe um Xvfb só para isso, joga duas partidas e para o Xvfb.
-# Sem servidor de som o jogo avisa "Falha ao inicializar áudio." e segue.
+# jogo/: compila em build-capturas/, sobe os servidores X e de som próprios,
+# joga duas partidas e para tudo.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,26 +10,11 @@ source "$RAIZ/.ci/comum.sh"
 # shellcheck source=../.ci/servidores.sh
 source "$RAIZ/.ci/servidores.sh"
 
-PASTA_TEMP=""
-
-limpa() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    para_processo "$PID_XVFB"
-    [ -n "$PASTA_TEMP" ] && rm -rf "$PASTA_TEMP"
-    exit "$status"
-}
-trap limpa EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-
-cmake -S "$RAIZ" -B "$RAIZ/build"
-cmake --build "$RAIZ/build" -j2 --target quelvar capturas
-
-PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/quelvar_capturas.XXXXXX")
-inicia_xvfb
+OBRA="$RAIZ/build-capturas"
+sobe_servidores quelvar_capturas
+cmake -S "$RAIZ" -B "$OBRA" -DBUILD_TESTING=ON -DQUELVAR_CAPTURAS=ON
+cmake --build "$OBRA" -j2 --target quelvar capturas
 # A cópia do jogo que o programa faz fica dentro da nossa pasta temporária.
 export TMPDIR="$PASTA_TEMP"
 
-"$RAIZ/build/tools/capturas" "$RAIZ/build/quelvar" "$RAIZ/jogo" "$RAIZ/docs"
+"$OBRA/tools/capturas" "$OBRA/quelvar" "$RAIZ/jogo" "$RAIZ/docs"
