@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Prepara o áudio e carrega o som em path; false quando um passo falhou.
+// Prepara o áudio e confere que o som em path carrega; false quando um passo
+// falhou (e já avisou no stderr).
 bool InicializarAudio(std::string path);
 void SomClique();
 void SomLetra();

@@ -3,12 +3,27 @@
 #ifndef CATALOGO_H
 #define CATALOGO_H
 
-#include <string>
+#include "Arquivo.h"
 
-// Lê a entrada k (a partir de 0) do catálogo para `destino`, abrindo o arquivo
-// do começo. Se o arquivo tiver k entradas ou menos, fica a última; se não
-// existir ou estiver vazio, `destino` fica como estava. Com k negativo nada é
-// lido. Devolve true quando `destino` recebeu a entrada k.
+#include <string>
+#include <vector>
+
+// Só o começo de um catálogo é lido: um catálogo de verdade tem poucos KiB.
+constexpr std::size_t MAX_CATALOGO = 4 * MIB;
+
+// Lê a entrada k (a partir de 0) do catálogo para `destino`. Se o arquivo
+// tiver k entradas ou menos, fica a última; se não puder ser lido ou estiver
+// vazio, `destino` fica como estava. Com k negativo nada é lido. Devolve
+// true quando `destino` recebeu a entrada k.
 bool LeEntrada(const std::string& arquivo, int k, std::string& destino);
+
+// Um catálogo inteiro, lido de uma vez, e o que havia de estranho nele.
+struct CatalogoLido {
+    Leitura leitura = Leitura::falta;
+    bool bom = false;      // começava pela marca de ordem de bytes do UTF-8
+    bool cortado = false;  // passava de MAX_CATALOGO: o resto não conta
+    std::vector<std::string> entradas;
+};
+CatalogoLido LeCatalogo(const std::string& arquivo);
 
 #endif

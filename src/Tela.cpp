@@ -1,6 +1,8 @@
 // Desenho acumulado das janelas: cada desenho aparece na hora e fica.
 #include "Tela.h"
 
+#include "LeitorJpeg.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -97,7 +99,9 @@ Imagem CarregaImagem(const std::string& caminho)
 {
     if (caminho.empty())
         return Imagem();
-    return Imagem(al_load_bitmap(caminho.c_str()));
+    // Pelo leitor do jogo, nunca pelo al_load_bitmap: ele abre o arquivo para
+    // adivinhar o formato antes de qualquer limite, e uma FIFO o prende ali.
+    return Imagem(CarregaJpeg(caminho.c_str(), 0));
 }
 
 void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)

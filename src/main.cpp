@@ -1,7 +1,37 @@
 // Quelvar: jogo de formar palavras.
 #include "InterfaceInicio.h"
+#include "Reprodutor.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
+
+namespace {
+
+// Sem o servidor X (fim da sessão, servidor morto), o tratador padrão da Xlib
+// chama exit, e o desligamento da Allegro registrado no atexit espera pela
+// thread de eventos que chamou o tratador: o processo ficava vivo para
+// sempre. Este sai na hora.
+int PerdeuOServidorX(void*)
+{
+    static const char mensagem[] = "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n";
+    ssize_t escrito = write(STDERR_FILENO, mensagem, sizeof mensagem - 1);
+    (void)escrito;
+    _exit(1);
+}
+
+// A Xlib já está carregada pela Allegro; procurá-la em tempo de execução
+// poupa o jogo de compilar com ela.
+void TrataPerdaDoServidorX()
+{
+    using Tratador = int (*)(void*);
+    using DefineTratador = Tratador (*)(Tratador);
+    if (void* define = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))
+        reinterpret_cast<DefineTratador>(define)(PerdeuOServidorX);
+}
+
+} // namespace
 
 int main()
 {
@@ -11,7 +41,22 @@ int main()
                stdout);
     // O aviso tem de aparecer antes da primeira janela.
     std::fflush(stdout);
-    InterfaceInicio GUI(800, 600);
-    GUI.Cria();
+    TrataPerdaDoServidorX();
+
+    // Ordem da vida do som: o reprodutor começa antes da primeira tela e
+    // para depois da última, aqui, antes de main voltar; só então o atexit
+    // desliga a Allegro. Assim ele nunca chama a Allegro já desligada.
+    IniciaReprodutor();
+    {
+        InterfaceInicio GUI(800, 600);
+        GUI.Cria();
+    }
+    if (!EncerraReprodutor()) {
+        // O dispositivo de som travou (servidor de som parado): desligar a
+        // Allegro esperaria por ele para sempre. Sai sem desligá-la.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);
+    }
     return 0;
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,4 +88,44 @@ TEST_F(Catalogo, CincoPalavrasServemAtéAUltimaFigura)
         LeEntrada(arquivo, k, destino);
         EXPECT_EQ(destino, "CINCO") << k;
     }
+}
+
+TEST_F(Catalogo, MarcaDoBlocoDeNotasNaoEntraNaPrimeiraEntrada)
+{
+    Escreve("\xEF\xBB\xBFGATO\r\nCASA\r\n");
+    std::string destino;
+    EXPECT_TRUE(LeEntrada(arquivo, 0, destino));
+    EXPECT_EQ(destino, "GATO");
+    const CatalogoLido lido = LeCatalogo(arquivo);
+    EXPECT_TRUE(lido.bom);
+    EXPECT_EQ(lido.entradas, (std::vector<std::string>{"GATO", "CASA"}));
+}
+
+// Uma pasta ou uma FIFO no lugar do catálogo é um catálogo que falta, sem
+// esperar por um escritor que nunca vem.
+TEST_F(Catalogo, OQueNaoEArquivoComumEComoFalta)
+{
+    const std::string fifo = testing::TempDir() + "catalogo_fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& caminho : {testing::TempDir(), fifo, std::string("/dev/zero")}) {
+        std::string destino = "antes";
+        EXPECT_FALSE(LeEntrada(caminho, 0, destino)) << caminho;
+        EXPECT_EQ(destino, "antes") << caminho;
+        EXPECT_EQ(LeCatalogo(caminho).leitura, Leitura::nao_e_comum) << caminho;
+    }
+    std::remove(fifo.c_str());
+}
+
+// Só o começo de um catálogo enorme é lido; as entradas dele valem.
+TEST_F(Catalogo, CatalogoEnormeValeOComeco)
+{
+    Escreve("GATO CASA " + std::string(MAX_CATALOGO, 'x') + " BOLA");
+    std::string destino;
+    EXPECT_TRUE(LeEntrada(arquivo, 1, destino));
+    EXPECT_EQ(destino, "CASA");
+    const CatalogoLido lido = LeCatalogo(arquivo);
+    EXPECT_TRUE(lido.cortado);
+    ASSERT_EQ(lido.entradas.size(), 3u);
+    EXPECT_EQ(lido.entradas[2].size(), MAX_CATALOGO - 10);
 }

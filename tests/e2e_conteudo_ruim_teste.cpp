@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,10 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,10 +59,12 @@ bool Branco(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Entradas como o jogo as lê: a marca de ordem de bytes do começo (que o
+// Bloco de Notas grava) não faz parte da primeira.
 std::vector<std::string> Entradas(const std::string& texto)
 {
     std::vector<std::string> entradas;
-    size_t i = 0;
+    size_t i = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (i < texto.size()) {
         while (i < texto.size() && Branco(texto[i]))
             ++i;
@@ -103,6 +112,76 @@ std::string Resumo(const std::string& texto)
     return std::to_string(texto.size()) + " bytes começando por \"" + texto.substr(0, 80) + "\"";
 }
 
+enum class Cenario {
+    encerra_no_inicio, // a tela inicial falha e o programa sai
+    encerra_ao_comecar, // Iniciar abre uma tela de jogo que falha
+    pecas_sem_letra,
+    pecas_sem_fundo,
+    sem_tela_final,
+    sons,
+    inicio_e_sai,       // a tela inicial aparece inteira e Sair encerra
+    joga_e_fecha,       // a tela de jogo aparece e é fechada
+};
+
+// Memória e tempo de um jogo, do começo ao fim. O pico (VmHWM) é lido de
+// /proc enquanto o processo vive; como ele só cresce, a última leitura é o
+// pico até ali.
+class Medida {
+public:
+    explicit Medida(pid_t pid) : pid_(pid), inicio_(std::chrono::steady_clock::now()), fio_([this] { Amostra(); }) {}
+    ~Medida() { Para(); }
+
+    void Para()
+    {
+        if (fio_.joinable()) {
+            parar_ = true;
+            fio_.join();
+            segundos_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count();
+        }
+    }
+    double Segundos() const { return segundos_; }
+    double PicoMiB() const { return pico_kib_ / 1024.0; }
+
+private:
+    void Amostra()
+    {
+        const std::string arquivo = "/proc/" + std::to_string(pid_) + "/status";
+        while (!parar_) {
+            std::ifstream status(arquivo);
+            for (std::string linha; std::getline(status, linha);) {
+                if (linha.rfind("VmHWM:", 0) == 0)
+                    pico_kib_ = std::max(pico_kib_, std::atol(linha.c_str() + 6));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    pid_t pid_;
+    std::chrono::steady_clock::time_point inicio_;
+    std::atomic<bool> parar_{false};
+    long pico_kib_ = 0;
+    double segundos_ = 0;
+    std::thread fio_;
+};
+
+// Pico de um jogo normal do começo ao fim, com folga para a variação entre
+// máquinas; nenhum conteúdo pode somar mais de 64 MiB a isso. Com os
+// sanitizadores o processo todo é maior.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double PICO_NORMAL_MIB = 160;
+#else
+constexpr double PICO_NORMAL_MIB = 96;
+#endif
+constexpr double PICO_MAXIMO_MIB = PICO_NORMAL_MIB + 64;
+
+void ConfereMedida(const std::string& nome, Medida& medida)
+{
+    medida.Para();
+    std::printf("[ medida   ] %s: %.2f s do começo ao fim, pico de %.1f MiB\n", nome.c_str(), medida.Segundos(),
+                medida.PicoMiB());
+    EXPECT_LT(medida.PicoMiB(), PICO_MAXIMO_MIB) << nome;
+}
+
 class ConteudoRuim : public JogoE2E {
 protected:
     // Figura da tela de jogo, pela cor no meio dela.
@@ -145,6 +224,69 @@ protected:
         return EsperaTelaInicial(inicio);
     }
 
+    // Joga o cenário até o ponto em que o programa termina ou é fechado.
+    // `audivel`: o som da peça deve ser ouvido.
+    void Joga(Cenario cenario, bool audivel)
+    {
+        switch (cenario) {
+        case Cenario::encerra_no_inicio:
+            break;
+        case Cenario::encerra_ao_comecar: {
+            Janela inicio = EsperaTelaInicial();
+            Clica(inicio, PONTO_INICIAR);
+            EsperaSumir(inicio);
+            break;
+        }
+        case Cenario::pecas_sem_letra: {
+            Janela w = Comeca(EsperaTelaInicial());
+            JogaSemLetras(w);
+            Fecha(w);
+            break;
+        }
+        case Cenario::pecas_sem_fundo: {
+            Janela w = Comeca(EsperaTelaInicial());
+            Partida p = LePartida(w);
+            std::vector<int> pecas = PecasDaPalavra(p);
+            const int tamanho = static_cast<int>(p.palavra.size());
+            for (int k = 0; k < 2; ++k) {
+                int i = pecas[static_cast<size_t>(k)];
+                Cor letra = CorDaLetra(p.letras[static_cast<size_t>(i)]);
+                Clica(w, CentroDaPeca(i));
+                ExigeCor(w, CentroDoEspaco(tamanho, k), letra, "letra no espaço " + std::to_string(k));
+                ExigeCor(w, CentroDaPeca(i), letra, "peça " + std::to_string(i) + " sem fundo de peça");
+            }
+            Fecha(w);
+            break;
+        }
+        case Cenario::sem_tela_final: {
+            Janela inicio = EsperaTelaInicial();
+            Clica(VerificaEVolta(inicio, Comeca(inicio), ""), PONTO_SAIR);
+            break;
+        }
+        case Cenario::sons: {
+            Janela w = Comeca(EsperaTelaInicial());
+            Partida p = LePartida(w);
+            GravadorSom som;
+            som.Inicia();
+            const auto antes = std::chrono::steady_clock::now();
+            TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+            std::printf("[ medida   ] clique numa peça: letra no lugar em %.0f ms\n",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - antes).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            som.Para();
+            EXPECT_EQ(som.TemSom(), audivel) << "som da peça";
+            Fecha(w);
+            break;
+        }
+        case Cenario::inicio_e_sai:
+            Clica(EsperaTelaInicial(), PONTO_SAIR);
+            break;
+        case Cenario::joga_e_fecha:
+            Fecha(Comeca(EsperaTelaInicial()));
+            break;
+        }
+    }
+
     // Peças sem figura de letra: mostram o fundo da tela; tomar uma ainda a
     // apaga, e o espaço dela na palavra fica como estava.
     void JogaSemLetras(Janela w)
@@ -166,12 +308,22 @@ protected:
 
 // --- Figuras e sons estragados ---
 
-enum class Estrago { falta, vazio, metade, ao_acaso };
+// Além de arquivos que faltam ou estragados, o que um pendrive traz no lugar
+// de um arquivo: uma pasta, uma FIFO, um link para /dev/zero, um arquivo
+// enorme.
+enum class Estrago { falta, vazio, metade, ao_acaso, pasta, fifo, dev_zero, enorme };
 
 void PrintTo(Estrago e, std::ostream* saida)
 {
-    static const char* const nomes[] = {"falta", "vazio", "metade", "ao_acaso"};
+    static const char* const nomes[] = {"falta", "vazio", "metade", "ao_acaso", "pasta", "fifo", "dev_zero", "enorme"};
     *saida << nomes[static_cast<int>(e)];
+}
+
+// Um byte além do limite do jogo para o tipo do arquivo (figura ou som).
+std::uintmax_t AlemDoLimite(const std::string& relativo)
+{
+    const bool som = relativo.size() > 4 && relativo.compare(relativo.size() - 4, 4, ".wav") == 0;
+    return (som ? 32u : 64u) * (1u << 20) + 1;
 }
 
 // Tira o arquivo da cópia ou troca por uma versão estragada do original.
@@ -191,17 +343,25 @@ void Estraga(ProcessoJogo& jogo, const std::string& relativo, Estrago e)
     case Estrago::ao_acaso:
         jogo.Escreve(relativo, BytesAoAcaso(original.size(), 2015));
         break;
+    case Estrago::pasta:
+        jogo.Remove(relativo);
+        fs::create_directory(jogo.Pasta() / relativo);
+        break;
+    case Estrago::fifo:
+        jogo.Remove(relativo);
+        if (mkfifo((jogo.Pasta() / relativo).c_str(), 0644) != 0)
+            throw std::runtime_error("mkfifo " + relativo);
+        break;
+    case Estrago::dev_zero:
+        jogo.Remove(relativo);
+        fs::create_symlink("/dev/zero", jogo.Pasta() / relativo);
+        break;
+    case Estrago::enorme:
+        // Esparso: o começo do original e zeros que não ocupam disco.
+        fs::resize_file(jogo.Pasta() / relativo, AlemDoLimite(relativo));
+        break;
     }
 }
-
-enum class Cenario {
-    encerra_no_inicio, // a tela inicial falha e o programa sai
-    encerra_ao_comecar, // Iniciar abre uma tela de jogo que falha
-    pecas_sem_letra,
-    pecas_sem_fundo,
-    sem_tela_final,
-    sons,
-};
 
 struct Lugar {
     std::string nome;
@@ -261,56 +421,10 @@ TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
     const bool carrega = estrago == Estrago::metade && lugar.metade_carrega;
     Inicia();
 
-    switch (lugar.cenario) {
-    case Cenario::encerra_no_inicio:
-        break;
-    case Cenario::encerra_ao_comecar: {
-        Janela inicio = EsperaTelaInicial();
-        Clica(inicio, PONTO_INICIAR);
-        EsperaSumir(inicio);
-        break;
-    }
-    case Cenario::pecas_sem_letra: {
-        Janela w = Comeca(EsperaTelaInicial());
-        JogaSemLetras(w);
-        Fecha(w);
-        break;
-    }
-    case Cenario::pecas_sem_fundo: {
-        Janela w = Comeca(EsperaTelaInicial());
-        Partida p = LePartida(w);
-        std::vector<int> pecas = PecasDaPalavra(p);
-        const int tamanho = static_cast<int>(p.palavra.size());
-        for (int k = 0; k < 2; ++k) {
-            int i = pecas[static_cast<size_t>(k)];
-            Cor letra = CorDaLetra(p.letras[static_cast<size_t>(i)]);
-            Clica(w, CentroDaPeca(i));
-            ExigeCor(w, CentroDoEspaco(tamanho, k), letra, "letra no espaço " + std::to_string(k));
-            ExigeCor(w, CentroDaPeca(i), letra, "peça " + std::to_string(i) + " sem fundo de peça");
-        }
-        Fecha(w);
-        break;
-    }
-    case Cenario::sem_tela_final: {
-        Janela inicio = EsperaTelaInicial();
-        Clica(VerificaEVolta(inicio, Comeca(inicio), ""), PONTO_SAIR);
-        break;
-    }
-    case Cenario::sons: {
-        Janela w = Comeca(EsperaTelaInicial());
-        Partida p = LePartida(w);
-        GravadorSom som;
-        som.Inicia();
-        TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        som.Para();
-        EXPECT_EQ(som.TemSom(), carrega) << "som da peça";
-        Fecha(w);
-        break;
-    }
-    }
-
+    Medida medida(jogo->Pid());
+    Joga(lugar.cenario, carrega);
     ResultadoJogo r = TerminaBem();
+    ConfereMedida(::testing::UnitTest::GetInstance()->current_test_info()->name(), medida);
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), carrega ? "" : lugar.erro);
 }
 
@@ -320,7 +434,8 @@ std::vector<std::tuple<Lugar, Estrago>> Casos()
 {
     std::vector<std::tuple<Lugar, Estrago>> casos;
     for (const Lugar& lugar : LUGARES) {
-        for (Estrago e : {Estrago::falta, Estrago::vazio, Estrago::metade, Estrago::ao_acaso}) {
+        for (Estrago e : {Estrago::falta, Estrago::vazio, Estrago::metade, Estrago::ao_acaso, Estrago::pasta,
+                          Estrago::fifo, Estrago::dev_zero, Estrago::enorme}) {
             if (lugar.cenario != Cenario::sem_tela_final || e != Estrago::falta)
                 casos.emplace_back(lugar, e);
         }
@@ -527,6 +642,15 @@ INSTANTIATE_TEST_SUITE_P(
         Catalogos{"crlf", [] { return Reformata("", "\r\n"); }, Fim::ganha},
         Catalogos{"tabulacoes", [] { return Reformata("\t", "\t\t\n"); }, Fim::ganha},
         Catalogos{"uma_linha_sem_quebra_final", [] { return Reformata(" ", ""); }, Fim::ganha},
+        // salvos como "UTF-8" no Bloco de Notas do Windows
+        Catalogos{"bloco_de_notas_com_bom",
+                  [] {
+                      auto novos = Reformata("", "\r\n");
+                      for (auto& [arquivo, texto] : novos)
+                          texto = "\xEF\xBB\xBF" + texto;
+                      return novos;
+                  },
+                  Fim::ganha},
         // cinco entradas: do índice 4 em diante vale a última, nos dois
         Catalogos{"cinco_entradas",
                   [] {
@@ -635,5 +759,170 @@ INSTANTIATE_TEST_SUITE_P(Catalogos, CatalogoSemLetras,
                                            Figuras{"lixo",
                                                    [] { return std::optional<std::string>(BytesAoAcaso(4096, 5)); }}),
                          [](const auto& info) { return info.param.nome; });
+
+// --- Arquivos que pacotes de verdade trazem: figuras que declaram tamanhos
+// absurdos, JPEGs que todo visualizador mostra apesar de um aviso, WAVs com
+// cabeçalhos que mentem, catálogos que não são arquivos ---
+
+// Troca largura e altura no quadro (SOF) de um JPEG; `marcador` 0xC2 faz
+// dele um JPEG progressivo.
+std::string DeclaraTamanho(std::string jpeg, int largura, int altura, unsigned char marcador = 0xC0)
+{
+    size_t i = 2;
+    while (i + 9 < jpeg.size() && static_cast<unsigned char>(jpeg[i]) == 0xFF) {
+        const unsigned char tipo = static_cast<unsigned char>(jpeg[i + 1]);
+        if (tipo == 0xC0 || tipo == 0xC2) {
+            jpeg[i + 1] = static_cast<char>(marcador);
+            jpeg[i + 5] = static_cast<char>(altura >> 8);
+            jpeg[i + 6] = static_cast<char>(altura & 0xFF);
+            jpeg[i + 7] = static_cast<char>(largura >> 8);
+            jpeg[i + 8] = static_cast<char>(largura & 0xFF);
+            return jpeg;
+        }
+        i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
+    }
+    throw std::runtime_error("JPEG sem quadro SOF");
+}
+
+// Bytes soltos antes do marcador de fim: a figura inteira já foi lida.
+std::string BytesAntesDoFim(std::string jpeg)
+{
+    return jpeg.insert(jpeg.size() - 2, "lixo de editor");
+}
+
+// JFIF 2.01, que nenhuma norma define mas câmeras e editores escrevem.
+std::string Jfif201(std::string jpeg)
+{
+    if (jpeg.compare(6, 5, std::string("JFIF\0", 5)) != 0)
+        throw std::runtime_error("JPEG sem JFIF");
+    jpeg[11] = 2;
+    jpeg[12] = 1;
+    return jpeg;
+}
+
+std::string Le32(std::uint32_t v)
+{
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+            static_cast<char>(v >> 24)};
+}
+
+// WAV PCM de 16 bits, mono, 44100 Hz, com os tamanhos que se quiser.
+std::string Wav(const std::string& amostras, std::uint32_t riff, std::uint32_t dados)
+{
+    return "RIFF" + Le32(riff) + "WAVEfmt " + Le32(16) + std::string("\x01\x00\x01\x00", 4) + Le32(44100) +
+           Le32(88200) + std::string("\x02\x00\x10\x00", 4) + "data" + Le32(dados) + amostras;
+}
+
+std::string AmostrasDoClique()
+{
+    return LeOriginal(SOM_LETRA).substr(44);
+}
+
+const char* const SONS[] = {SOM_LETRA, SOM_CLIQUE};
+
+// Os dois sons do jogo trocados pelo mesmo WAV: só ele pode soar.
+void Sons(ProcessoJogo& jogo, const std::string& wav)
+{
+    for (const char* som : SONS)
+        jogo.Escreve(som, wav);
+}
+
+// Os dois sons trocados por um WAV de `segundos` de silêncio, esparso (não
+// ocupa disco).
+void SonsLongos(ProcessoJogo& jogo, double segundos)
+{
+    const std::uint32_t bytes = static_cast<std::uint32_t>(segundos * 88200);
+    Sons(jogo, Wav("", bytes + 36, bytes));
+    for (const char* som : SONS)
+        fs::resize_file(jogo.Pasta() / som, 44 + std::uintmax_t(bytes));
+}
+
+void Fifo(ProcessoJogo& jogo, const std::string& relativo)
+{
+    jogo.Remove(relativo);
+    if (mkfifo((jogo.Pasta() / relativo).c_str(), 0644) != 0)
+        throw std::runtime_error("mkfifo " + relativo);
+}
+
+void TodasAsFiguras(ProcessoJogo& jogo, const std::string& conteudo)
+{
+    jogo.Escreve(CATALOGO_FIGURAS, Repete(FIGURA_F05 + "\n", 28));
+    jogo.Escreve(FIGURA_F05, conteudo);
+}
+
+struct ArquivoReal {
+    std::string nome;
+    std::function<void(ProcessoJogo&)> prepara;
+    Cenario cenario;
+    std::string erro;    // stderr exato, sem filtro nenhum
+    bool audivel = false;
+};
+
+void PrintTo(const ArquivoReal& a, std::ostream* saida)
+{
+    *saida << a.nome;
+}
+
+class ArquivoDeVerdade : public ConteudoRuim, public ::testing::WithParamInterface<ArquivoReal> {};
+
+TEST_P(ArquivoDeVerdade, ODesfechoEODeUmArquivoQueCarregaOuQueFalta)
+{
+    const ArquivoReal& a = GetParam();
+    a.prepara(*jogo);
+    Inicia();
+    Medida medida(jogo->Pid());
+    Joga(a.cenario, a.audivel);
+    ResultadoJogo r = TerminaBem();
+    ConfereMedida(a.nome, medida);
+    EXPECT_EQ(r.erro, a.erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conteudo, ArquivoDeVerdade,
+    ::testing::Values(
+        // 2 KB que declaram 23000 x 23000 pixels (2 GiB de imagem)
+        ArquivoReal{"jpeg_de_23000_pixels",
+                    [](ProcessoJogo& j) { TodasAsFiguras(j, DeclaraTamanho(LeOriginal(FIGURA_F05), 23000, 23000)); },
+                    Cenario::encerra_ao_comecar, FIGURA_F05},
+        ArquivoReal{"jpeg_progressivo_de_65500_pixels",
+                    [](ProcessoJogo& j) {
+                        TodasAsFiguras(j, DeclaraTamanho(LeOriginal(FIGURA_F05), 65500, 65500, 0xC2));
+                    },
+                    Cenario::encerra_ao_comecar, FIGURA_F05},
+        // um lado só além do limite, com poucos pixels no total
+        ArquivoReal{"jpeg_de_9000_por_8",
+                    [](ProcessoJogo& j) { TodasAsFiguras(j, DeclaraTamanho(LeOriginal(FIGURA_F05), 9000, 8)); },
+                    Cenario::encerra_ao_comecar, FIGURA_F05},
+        // avisos que não custam pixel: a figura aparece
+        ArquivoReal{"jpeg_com_bytes_antes_do_fim",
+                    [](ProcessoJogo& j) { j.Escreve(FUNDO_INICIO, BytesAntesDoFim(LeOriginal(FUNDO_INICIO))); },
+                    Cenario::inicio_e_sai, ""},
+        ArquivoReal{"jpeg_jfif_2_01", [](ProcessoJogo& j) { j.Escreve(FUNDO_INICIO, Jfif201(LeOriginal(FUNDO_INICIO))); },
+                    Cenario::inicio_e_sai, ""},
+        // tamanho RIFF negativo num WAV de 60 bytes: carrega os 16 bytes que tem
+        ArquivoReal{"wav_riff_negativo",
+                    [](ProcessoJogo& j) { Sons(j, Wav(std::string(16, '\0'), 0xFFFFFFF0u, 16)); },
+                    Cenario::sons, ""},
+        // gravado num pipe: declara 2 GiB, toca o que tem
+        ArquivoReal{"wav_de_pipe",
+                    [](ProcessoJogo& j) { Sons(j, Wav(AmostrasDoClique(), 0x7ffff024u, 0x7ffff000u)); },
+                    Cenario::sons, "", true},
+        // 31 MiB: abaixo do limite do arquivo; tocam os primeiros 16 MiB
+        ArquivoReal{"wav_de_seis_minutos", [](ProcessoJogo& j) { SonsLongos(j, 369); },
+                    Cenario::sons, ""},
+        // 600 MiB: um som que não carrega
+        // 600 MiB: sons que não carregam (Iniciar, a peça, o fechar)
+        ArquivoReal{"wav_de_uma_hora", [](ProcessoJogo& j) { SonsLongos(j, 3600); }, Cenario::sons,
+                    Repete(SEM_SAMPLE, 3)},
+        // catálogos que não são arquivos comuns: como catálogos que faltam
+        ArquivoReal{"palavras_fifo", [](ProcessoJogo& j) { Fifo(j, CATALOGO_PALAVRAS); }, Cenario::joga_e_fecha, ""},
+        ArquivoReal{"path_img_fifo", [](ProcessoJogo& j) { Fifo(j, CATALOGO_FIGURAS); }, Cenario::encerra_ao_comecar, ""},
+        ArquivoReal{"path_alfabeto_pasta",
+                    [](ProcessoJogo& j) {
+                        j.Remove(CATALOGO_ALFABETO);
+                        fs::create_directory(j.Pasta() / CATALOGO_ALFABETO);
+                    },
+                    Cenario::pecas_sem_letra, ""}),
+    [](const auto& info) { return info.param.nome; });
 
 } // namespace
