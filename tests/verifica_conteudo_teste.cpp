@@ -2,10 +2,18 @@
 // de saída do programa.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +48,8 @@ Resultado Roda(const std::string& argumentos)
     r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     return r;
 }
+
+namespace fs = std::filesystem;
 
 std::string Pasta(const std::string& relativa)
 {
@@ -113,5 +123,234 @@ TEST(VerificaConteudo, SemPastaValidaNaoConfereNada)
         const Resultado r = Roda(argumentos);
         EXPECT_EQ(r.codigo, 2) << argumentos;
         EXPECT_TRUE(r.linhas.empty()) << argumentos;
+    }
+}
+
+namespace {
+
+std::string Le(const fs::path& caminho)
+{
+    std::ifstream entrada(caminho, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(entrada), {});
+}
+
+void Escreve(const fs::path& caminho, const std::string& conteudo)
+{
+    std::ofstream(caminho, std::ios::binary | std::ios::trunc) << conteudo;
+}
+
+std::string Le32(std::uint32_t v)
+{
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+            static_cast<char>(v >> 24)};
+}
+
+// WAV PCM de 16 bits, mono, 44100 Hz, com os tamanhos que se quiser.
+std::string Wav(const std::string& amostras, std::uint32_t riff, std::uint32_t dados)
+{
+    return "RIFF" + Le32(riff) + "WAVEfmt " + Le32(16) + std::string("\x01\x00\x01\x00", 4) + Le32(44100)
+           + Le32(88200) + std::string("\x02\x00\x10\x00", 4) + "data" + Le32(dados) + amostras;
+}
+
+// O quadro (SOF) de um JPEG passa a declarar largura x altura.
+std::string DeclaraTamanho(std::string jpeg, int largura, int altura)
+{
+    for (size_t i = 2; i + 9 < jpeg.size();) {
+        const unsigned char tipo = static_cast<unsigned char>(jpeg[i + 1]);
+        if (tipo == 0xC0 || tipo == 0xC2) {
+            jpeg[i + 5] = static_cast<char>(altura >> 8);
+            jpeg[i + 6] = static_cast<char>(altura & 0xFF);
+            jpeg[i + 7] = static_cast<char>(largura >> 8);
+            jpeg[i + 8] = static_cast<char>(largura & 0xFF);
+            break;
+        }
+        i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
+    }
+    return jpeg;
+}
+
+// Um bloco APP1 Exif (TIFF Intel) só com a orientação, logo depois do SOI.
+std::string ComOrientacao(const std::string& jpeg, int orientacao)
+{
+    std::string tiff = std::string("II*\0", 4) + Le32(8) + std::string("\x01\x00", 2) + std::string("\x12\x01\x03\x00", 4)
+                       + Le32(1) + static_cast<char>(orientacao) + std::string(3, '\0') + Le32(0);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const size_t n = exif.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(n >> 8) + static_cast<char>(n & 0xFF) + exif
+           + jpeg.substr(2);
+}
+
+// Uma cópia da pasta de cores (conteúdo válido) que cada caso estraga.
+class PacoteEstragado : public testing::Test {
+public:
+    void SetUp() override
+    {
+        pasta = fs::path(testing::TempDir()) / ("verifica_conteudo_" + std::to_string(getpid()));
+        fs::remove_all(pasta);
+        fs::copy(fs::path(QUELVAR_RAIZ) / "tests/fixtures/cores", pasta, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(pasta); }
+
+    // Troca a entrada k de um catálogo.
+    void TrocaEntrada(const std::string& catalogo, size_t k, const std::string& valor)
+    {
+        std::vector<std::string> entradas;
+        std::ifstream entrada(pasta / catalogo);
+        for (std::string e; entrada >> e;)
+            entradas.push_back(e);
+        entradas.at(k) = valor;
+        std::string texto;
+        for (const auto& e : entradas)
+            texto += e + "\n";
+        Escreve(pasta / catalogo, texto);
+    }
+
+    Resultado Verifica() { return Roda("'" + pasta.string() + "'"); }
+
+    fs::path pasta;
+};
+
+struct Caso {
+    const char* nome;
+    std::function<void(PacoteEstragado&)> estraga;
+    std::vector<std::string> linhas; // o relatório inteiro; {pasta} é a pasta do pacote
+};
+
+std::string TrocaPasta(std::string linha, const fs::path& pasta)
+{
+    for (const auto& [marca, valor] : {std::pair<std::string, std::string>{"{pasta}", pasta.string()},
+                                       {"{pid}", std::to_string(getpid())}}) {
+        const size_t i = linha.find(marca);
+        if (i != std::string::npos)
+            linha.replace(i, marca.size(), valor);
+    }
+    return linha;
+}
+
+} // namespace
+
+// Cada defeito que um pacote de verdade traz vira uma linha do relatório, com
+// os bytes de fora escapados, e a saída 1; nada derruba nem trava o
+// verificador.
+TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
+{
+    const std::string f03 = "path_img.txt, entrada 4: \"Imagens/Figuras/f03.jpg\"";
+    const Caso casos[] = {
+        {"códigos de terminal",
+         [](PacoteEstragado& p) { p.TrocaEntrada("palavras.txt", 0, "SOL\x1b[2J\x1b[H"); },
+         {"palavras.txt, entrada 1: \"SOL\\x1b[2J\\x1b[H\" tem caracteres fora de A-Z", "1 problema encontrado."}},
+        {"Latin-1 em vez de UTF-8",
+         [](PacoteEstragado& p) { p.TrocaEntrada("palavras.txt", 1, "MA\xC7\xC3"); },
+         {"palavras.txt, entrada 2: \"MA\\xc7\\xc3\" tem caracteres fora de A-Z", "1 problema encontrado."}},
+        {"caminho absoluto",
+         [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, (p.pasta / "Imagens/Figuras/f03.jpg").string()); },
+         {"path_img.txt, entrada 4: \"{pasta}/Imagens/Figuras/f03.jpg\" é um caminho absoluto; não vale em outra máquina",
+          "1 problema encontrado."}},
+        {"caminho que sai da pasta",
+         [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, "../" + p.pasta.filename().string() + "/Imagens/Figuras/f03.jpg"); },
+         {"path_img.txt, entrada 4: \"../verifica_conteudo_{pid}/Imagens/Figuras/f03.jpg\" sai da pasta do jogo (..); "
+          "não vale em outra máquina",
+          "1 problema encontrado."}},
+        {"BOM do Bloco de Notas",
+         [](PacoteEstragado& p) { Escreve(p.pasta / "palavras.txt", "\xEF\xBB\xBF" + Le(p.pasta / "palavras.txt")); },
+         {"palavras.txt: começa com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM", "1 problema encontrado."}},
+        {"foto deitada",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", ComOrientacao(Le(p.pasta / "Imagens/Figuras/f03.jpg"), 6));
+         },
+         {f03 + " tem orientação EXIF 6; o jogo a mostra sem girar (gire os pixels e tire a orientação)",
+          "1 problema encontrado."}},
+        {"figura que declara 23000x23000",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", DeclaraTamanho(Le(p.pasta / "Imagens/Figuras/f03.jpg"), 23000, 23000));
+         },
+         {f03 + " tem 23000x23000; o jogo não carrega figuras de mais de 8192 pixels de lado ou 16 megapixels",
+          "1 problema encontrado."}},
+        {"figura maior que 64 MiB",
+         [](PacoteEstragado& p) { fs::resize_file(p.pasta / "Imagens/Figuras/f03.jpg", (64u << 20) + 1); },
+         {f03 + " passa de 64 MiB; o jogo não o carrega", "1 problema encontrado."}},
+        {"pasta no lugar da figura",
+         [](PacoteEstragado& p) {
+             fs::remove(p.pasta / "Imagens/Figuras/f03.jpg");
+             fs::create_directory(p.pasta / "Imagens/Figuras/f03.jpg");
+         },
+         {f03 + " não é um arquivo comum", "1 problema encontrado."}},
+        {"figura que é um link para /dev/zero",
+         [](PacoteEstragado& p) {
+             fs::remove(p.pasta / "Imagens/Figuras/f03.jpg");
+             fs::create_symlink("/dev/zero", p.pasta / "Imagens/Figuras/f03.jpg");
+         },
+         {f03 + " não é um arquivo comum", "1 problema encontrado."}},
+        {"laço de links",
+         [](PacoteEstragado& p) {
+             fs::remove(p.pasta / "Imagens/Figuras/f03.jpg");
+             fs::create_symlink("f03.jpg", p.pasta / "Imagens/Figuras/f03.jpg");
+         },
+         {f03 + " não encontrado", "1 problema encontrado."}},
+        {"caminho longo demais",
+         [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, std::string(5000, 'a') + ".jpg"); },
+         {"path_img.txt, entrada 4: \"" + std::string(5000, 'a') + ".jpg\" não encontrado", "1 problema encontrado."}},
+        {"FIFO no lugar do som",
+         [](PacoteEstragado& p) {
+             fs::remove(p.pasta / "Sons/button-3.wav");
+             mkfifo((p.pasta / "Sons/button-3.wav").c_str(), 0644);
+         },
+         {"Sons/button-3.wav: não é um arquivo comum", "1 problema encontrado."}},
+        {"WAV gravado num pipe",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "Sons/button-3.wav", Wav(Le(p.pasta / "Sons/button-3.wav").substr(44), 0x7ffff024u, 0x7ffff000u));
+         },
+         {"Sons/button-3.wav: declara 2147479552 bytes de som, mas o jogo toca 13230 (o que o arquivo tem, até 16 MiB)",
+          "1 problema encontrado."}},
+        {"WAV com tamanho RIFF negativo",
+         [](PacoteEstragado& p) { Escreve(p.pasta / "Sons/button-3.wav", Wav(std::string(16, '\0'), 0xFFFFFFF0u, 16)); },
+         {"Sons/button-3.wav: tem um tamanho RIFF que passa do fim do arquivo", "1 problema encontrado."}},
+        {"som maior que 32 MiB",
+         [](PacoteEstragado& p) { fs::resize_file(p.pasta / "Sons/button-3.wav", (32u << 20) + 1); },
+         {"Sons/button-3.wav: passa de 32 MiB; o jogo não o carrega", "1 problema encontrado."}},
+    };
+    for (const Caso& caso : casos) {
+        TearDown();
+        SetUp();
+        caso.estraga(*this);
+        const Resultado r = Verifica();
+        EXPECT_EQ(r.codigo, 1) << caso.nome;
+        for (const auto& linha : r.linhas) {
+            EXPECT_EQ(std::count_if(linha.begin(), linha.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }), 0)
+                << caso.nome << ": " << linha;
+        }
+        std::vector<std::string> esperadas;
+        for (const auto& linha : caso.linhas)
+            esperadas.push_back(TrocaPasta(linha, pasta));
+        EXPECT_EQ(r.linhas, esperadas) << caso.nome;
+    }
+}
+
+// Cinco mil entradas, todas figuras de verdade ou todas a mesma bomba que
+// declara 23000x23000: cada arquivo é examinado uma vez. O tempo sai no
+// relatório do teste; o prazo só pega um travamento.
+TEST_F(PacoteEstragado, CincoMilEntradas)
+{
+    const int n = 5000;
+    Escreve(pasta / "Imagens/Figuras/bomba.jpg",
+            DeclaraTamanho(Le(pasta / "Imagens/Figuras/f00.jpg"), 23000, 23000));
+    for (const bool bomba : {false, true}) {
+        std::string palavras, figuras;
+        for (int i = 0; i < n; ++i) {
+            palavras += "SOL\n";
+            figuras += bomba ? "Imagens/Figuras/bomba.jpg\n" : "Imagens/Figuras/f" + std::string(i % 28 < 10 ? "0" : "")
+                                                                  + std::to_string(i % 28) + ".jpg\n";
+        }
+        Escreve(pasta / "palavras.txt", palavras);
+        Escreve(pasta / "path_img.txt", figuras);
+        const auto antes = std::chrono::steady_clock::now();
+        const Resultado r = Verifica();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - antes).count();
+        std::printf("[ medida   ] %d entradas%s: %.2f s\n", n, bomba ? " (todas a mesma bomba)" : "", s);
+        EXPECT_LT(s, 10.0);
+        EXPECT_EQ(r.codigo, bomba ? 1 : 0);
+        ASSERT_FALSE(r.linhas.empty());
+        EXPECT_EQ(r.linhas.back(), bomba ? std::to_string(n) + " problemas encontrados."
+                                         : "Conteúdo válido: " + std::to_string(n) + " palavras, 26 letras.");
     }
 }

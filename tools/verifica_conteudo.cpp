@@ -4,8 +4,10 @@
 // Uso: verifica-conteudo <pasta do jogo>
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
+#include "Caminhos.h"
 #include "Catalogo.h"
 #include "LeitorJpeg.h"
+#include "LeitorWav.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,21 +40,29 @@ struct ImagemFixa {
 
 // Na ordem em que aparecem no jogo.
 const ImagemFixa IMAGENS_FIXAS[] = {
-    {"Imagens/Tela_Inicial/fundo_tela_inicial.jpg", Regra::Exato, 800, 600, nullptr},
-    {"Imagens/Tela_Inicial/titulo.jpg", Regra::NoMaximo, 700, 260,
+    {FUNDO_INICIO, Regra::Exato, 800, 600, nullptr},
+    {TITULO_INICIO, Regra::NoMaximo, 700, 260,
      "desenhado em (100, 20), deve terminar antes dos botões"},
-    {"Imagens/Tela_Inicial/botao_iniciar.jpg", Regra::Exato, 301, 101, nullptr},
-    {"Imagens/Tela_Inicial/bota_sair.jpg", Regra::Exato, 301, 101, nullptr},
-    {"Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", Regra::Exato, 800, 600, nullptr},
-    {"Imagens/Tela_Intermediaria/botao_verificar.jpg", Regra::Exato, 201, 51, nullptr},
-    {"Imagens/Tela_Intermediaria/fundo_letra.jpg", Regra::Exato, 68, 68, nullptr},
-    {"Imagens/Tela_Intermediaria/fundo_palavra.jpg", Regra::NoMaximo, 700, 300,
+    {BOTAO_INICIAR, Regra::Exato, 301, 101, nullptr},
+    {BOTAO_SAIR, Regra::Exato, 301, 101, nullptr},
+    {FUNDO_JOGO, Regra::Exato, 800, 600, nullptr},
+    {BOTAO_VERIFICAR, Regra::Exato, 201, 51, nullptr},
+    {FUNDO_LETRA, Regra::Exato, 68, 68, nullptr},
+    {FUNDO_PALAVRA, Regra::NoMaximo, 700, 300,
      "desenhado em (100, 300), deve caber na janela"},
-    {"Imagens/Tela_Final_Feliz/sorriso.jpg", Regra::Exato, 800, 600, nullptr},
-    {"Imagens/Tela_Final_Triste/triste.jpg", Regra::Exato, 800, 600, nullptr},
+    {FIGURA_FELIZ, Regra::Exato, 800, 600, nullptr},
+    {FIGURA_TRISTE, Regra::Exato, 800, 600, nullptr},
 };
 
-const char* const SONS[] = {"Sons/button-14.wav", "Sons/button-3.wav"};
+const char* const SONS[] = {SOM_CLIQUE, SOM_LETRA};
+
+// O que se sabe de uma imagem: examinada uma vez, mesmo que várias entradas
+// a usem.
+struct Figura {
+    std::string problema; // vazio quando carrega
+    int largura = 0, altura = 0;
+    int orientacao = 1;
+};
 
 class Verificacao {
 public:
@@ -67,7 +78,7 @@ private:
     }
 
     // Lê as entradas pela mesma rotina do jogo: o que o jogo veria é o que
-    // conferimos. Devolve false (e reclama) se o arquivo não existe.
+    // conferimos. Devolve false (e reclama) se o arquivo não pode ser lido.
     bool LeCatalogo(const char* nome, std::vector<std::string>& entradas);
     void ConferePalavras(const std::vector<std::string>& palavras);
     void ConfereFiguras(const std::vector<std::string>& caminhos);
@@ -75,20 +86,99 @@ private:
     void ConfereImagemFixa(const ImagemFixa& imagem);
     void ConfereSom(const char* caminho);
 
-    // Carrega a imagem; se não der, reclama com `quem` e devolve false.
+    // Carrega a imagem pelo leitor do jogo; se não der, reclama com `quem` e
+    // devolve false.
     bool Dimensoes(const std::string& relativo, const std::string& quem, int& largura,
                    int& altura);
+    const Figura& Examina(const std::string& relativo);
 
     fs::path pasta_;
     int problemas_ = 0;
+    std::map<std::string, Figura> figuras_;
 };
+
+// Bytes de fora (entradas, caminhos) prontos para o terminal: controles e
+// UTF-8 inválido viram \xHH, e a barra invertida, \\. Um catálogo com
+// códigos de terminal não consegue esconder nem reescrever o relatório.
+std::string Seguro(const std::string& texto)
+{
+    std::string seguro;
+    const auto escapa = [&](unsigned char c) {
+        static const char hex[] = "0123456789abcdef";
+        seguro += "\\x";
+        seguro += hex[c >> 4];
+        seguro += hex[c & 15];
+    };
+    for (std::size_t i = 0; i < texto.size();) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valido = n > 0 && i + n <= texto.size();
+        unsigned long codigo = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = 1; valido && k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(texto[i + k]);
+            valido = (d & 0xC0) == 0x80;
+            codigo = codigo << 6 | (d & 0x3F);
+        }
+        // Formas longas, substitutos e além de U+10FFFF também são inválidos.
+        static const unsigned long menor[] = {0, 0, 0x80, 0x800, 0x10000};
+        valido = valido && codigo >= menor[n] && codigo <= 0x10FFFF && !(codigo >= 0xD800 && codigo <= 0xDFFF);
+        if (!valido) {
+            escapa(c);
+            ++i;
+        } else if (n == 1 && (c < 0x20 || c == 0x7F)) {
+            escapa(c);
+            ++i;
+        } else if (n == 2 && codigo < 0xA0) {
+            // Controles C1: alguns terminais os obedecem.
+            for (std::size_t k = 0; k < n; ++k)
+                escapa(static_cast<unsigned char>(texto[i + k]));
+            i += n;
+        } else {
+            if (c == '\\')
+                seguro += '\\';
+            seguro.append(texto, i, n);
+            i += n;
+        }
+    }
+    return seguro;
+}
+
+// Um caminho que só vale nesta máquina: absoluto, ou que sai da pasta.
+const char* NaoPortatil(const std::string& caminho)
+{
+    if (!caminho.empty() && caminho[0] == '/')
+        return "é um caminho absoluto";
+    for (const fs::path& parte : fs::path(caminho)) {
+        if (parte == "..")
+            return "sai da pasta do jogo (..)";
+    }
+    return nullptr;
+}
+
+// Por que um arquivo de fora não pôde ser lido.
+std::string MotivoDaLeitura(Leitura leitura, const char* limite)
+{
+    switch (leitura) {
+    case Leitura::lido:
+        return "";
+    case Leitura::falta:
+        return "não encontrado";
+    case Leitura::nao_e_comum:
+        return "não é um arquivo comum";
+    case Leitura::grande_demais:
+        return std::string("passa de ") + limite + "; o jogo não o carrega";
+    case Leitura::erro_de_leitura:
+        break;
+    }
+    return "não pôde ser lido (erro de leitura)";
+}
 
 // Quem tem o problema, em frente ao predicado: `arquivo, entrada n: "valor"`,
 // numerando de 1 como as linhas que o professor vê no editor.
 std::string Entrada(const char* arquivo, std::size_t i, const std::string& valor,
                     const std::string& rotulo = "")
 {
-    return std::string(arquivo) + ", entrada " + std::to_string(i + 1) + rotulo + ": \"" + valor
+    return std::string(arquivo) + ", entrada " + std::to_string(i + 1) + rotulo + ": \"" + Seguro(valor)
            + "\"";
 }
 
@@ -113,14 +203,17 @@ std::string Tamanho(int largura, int altura)
 
 bool Verificacao::LeCatalogo(const char* nome, std::vector<std::string>& entradas)
 {
-    const std::string arquivo = (pasta_ / nome).string();
-    if (!fs::is_regular_file(pasta_ / nome)) {
-        Problema(Fixo(nome) + " não encontrado");
+    CatalogoLido catalogo = ::LeCatalogo((pasta_ / nome).string());
+    if (catalogo.leitura != Leitura::lido) {
+        Problema(Fixo(nome) + " " + MotivoDaLeitura(catalogo.leitura, ""));
         return false;
     }
-    std::string entrada;
-    while (LeEntrada(arquivo, static_cast<int>(entradas.size()), entrada))
-        entradas.push_back(entrada);
+    if (catalogo.bom)
+        Problema(Fixo(nome) + " começa com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM");
+    if (catalogo.cortado)
+        Problema(Fixo(nome) + " passa de " + std::to_string(MAX_CATALOGO / MIB)
+                 + " MiB; o jogo só lê o começo");
+    entradas = std::move(catalogo.entradas);
     return true;
 }
 
@@ -132,36 +225,58 @@ void Verificacao::ConferePalavras(const std::vector<std::string>& palavras)
         for (char c : p)
             so_maiusculas = so_maiusculas && c >= 'A' && c <= 'Z';
         if (!so_maiusculas)
-            Problema(Entrada("palavras.txt", i, p) + " tem caracteres fora de A-Z");
+            Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem caracteres fora de A-Z");
         if (Caracteres(p) > static_cast<std::size_t>(MAX_LETRAS_PALAVRA))
-            Problema(Entrada("palavras.txt", i, p) + " tem " + std::to_string(Caracteres(p))
+            Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem " + std::to_string(Caracteres(p))
                      + " caracteres; o máximo é " + std::to_string(MAX_LETRAS_PALAVRA));
     }
+}
+
+const Figura& Verificacao::Examina(const std::string& relativo)
+{
+    auto achada = figuras_.find(relativo);
+    if (achada != figuras_.end())
+        return achada->second;
+    Figura& figura = figuras_[relativo];
+    ExameJpeg exame;
+    ALLEGRO_BITMAP* imagem = CarregaJpeg((pasta_ / relativo).string(), exame);
+    figura.orientacao = exame.orientacao;
+    if (imagem != nullptr) {
+        figura.largura = al_get_bitmap_width(imagem);
+        figura.altura = al_get_bitmap_height(imagem);
+        al_destroy_bitmap(imagem);
+    } else if (exame.leitura != Leitura::lido) {
+        figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
+    } else if (exame.grande_demais) {
+        figura.problema = "tem " + Tamanho(exame.largura, exame.altura) + "; o jogo não carrega figuras de mais de "
+                          + std::to_string(MAX_LADO_IMAGEM) + " pixels de lado ou "
+                          + std::to_string(MAX_PIXELS_IMAGEM / (1024 * 1024)) + " megapixels";
+    } else {
+        figura.problema = "não pôde ser lido como imagem";
+    }
+    return figura;
 }
 
 bool Verificacao::Dimensoes(const std::string& relativo, const std::string& quem,
                             int& largura, int& altura)
 {
-    const fs::path caminho = pasta_ / relativo;
-    if (!fs::is_regular_file(caminho)) {
-        Problema(quem + " não encontrado");
-        return false;
-    }
-    ALLEGRO_BITMAP* imagem = al_load_bitmap(caminho.string().c_str());
-    if (!imagem) {
-        Problema(quem + " não pôde ser lido como imagem");
-        return false;
-    }
-    largura = al_get_bitmap_width(imagem);
-    altura = al_get_bitmap_height(imagem);
-    al_destroy_bitmap(imagem);
-    return true;
+    if (const char* motivo = NaoPortatil(relativo))
+        Problema(quem + " " + motivo + "; não vale em outra máquina");
+    const Figura& figura = Examina(relativo);
+    if (!figura.problema.empty())
+        Problema(quem + " " + figura.problema);
+    if (figura.orientacao != 1)
+        Problema(quem + " tem orientação EXIF " + std::to_string(figura.orientacao)
+                 + "; o jogo a mostra sem girar (gire os pixels e tire a orientação)");
+    largura = figura.largura;
+    altura = figura.altura;
+    return figura.largura > 0;
 }
 
 void Verificacao::ConfereFiguras(const std::vector<std::string>& caminhos)
 {
     for (std::size_t i = 0; i < caminhos.size(); ++i) {
-        const std::string quem = Entrada("path_img.txt", i, caminhos[i]);
+        const std::string quem = Entrada(CATALOGO_FIGURAS, i, caminhos[i]);
         int largura = 0, altura = 0;
         if (Dimensoes(caminhos[i], quem, largura, altura) && (largura > 290 || altura > 250))
             Problema(quem + " tem " + Tamanho(largura, altura)
@@ -175,7 +290,7 @@ void Verificacao::ConfereLetras(const std::vector<std::string>& caminhos)
         const std::string letra = i < static_cast<std::size_t>(NUM_LETRAS_ALFABETO)
                                       ? " (" + std::string(1, static_cast<char>('A' + i)) + ")"
                                       : "";
-        const std::string quem = Entrada("path_alfabeto.txt", i, caminhos[i], letra);
+        const std::string quem = Entrada(CATALOGO_ALFABETO, i, caminhos[i], letra);
         int largura = 0, altura = 0;
         if (Dimensoes(caminhos[i], quem, largura, altura) && (largura != 68 || altura != 68))
             Problema(quem + " tem " + Tamanho(largura, altura) + "; deve ter 68x68");
@@ -199,25 +314,29 @@ void Verificacao::ConfereImagemFixa(const ImagemFixa& imagem)
 
 void Verificacao::ConfereSom(const char* caminho)
 {
-    const fs::path completo = pasta_ / caminho;
-    if (!fs::is_regular_file(completo)) {
-        Problema(Fixo(caminho) + " não encontrado");
-        return;
-    }
-    ALLEGRO_SAMPLE* som = al_load_sample(completo.string().c_str());
-    const bool ok = som != nullptr;
+    ExameWav exame;
+    ALLEGRO_SAMPLE* som = CarregaWav((pasta_ / caminho).string(), exame);
     if (som)
         al_destroy_sample(som);
-    if (!ok)
+    const CabecalhoWav& c = exame.cabecalho;
+    if (exame.leitura != Leitura::lido)
+        Problema(Fixo(caminho) + " " + MotivoDaLeitura(exame.leitura, "32 MiB"));
+    else if (!som)
         Problema(Fixo(caminho) + " não pôde ser lido como som");
+    else if (c.declarados > c.usados)
+        Problema(Fixo(caminho) + " declara " + std::to_string(c.declarados) + " bytes de som, mas o jogo toca "
+                 + std::to_string(c.usados) + " (o que o arquivo tem, até "
+                 + std::to_string(MAX_AMOSTRAS_SOM / MIB) + " MiB)");
+    else if (c.riff_mente)
+        Problema(Fixo(caminho) + " tem um tamanho RIFF que passa do fim do arquivo");
 }
 
 int Verificacao::Executa()
 {
     std::vector<std::string> palavras, figuras, letras;
-    const bool tem_palavras = LeCatalogo("palavras.txt", palavras);
-    const bool tem_figuras = LeCatalogo("path_img.txt", figuras);
-    const bool tem_letras = LeCatalogo("path_alfabeto.txt", letras);
+    const bool tem_palavras = LeCatalogo(CATALOGO_PALAVRAS, palavras);
+    const bool tem_figuras = LeCatalogo(CATALOGO_FIGURAS, figuras);
+    const bool tem_letras = LeCatalogo(CATALOGO_ALFABETO, letras);
 
     const auto poucas = [&](const char* nome, std::size_t n) {
         if (n < static_cast<std::size_t>(MIN_FIGURAS))
@@ -225,9 +344,9 @@ int Verificacao::Executa()
                      + " entradas; o jogo precisa de pelo menos " + std::to_string(MIN_FIGURAS));
     };
     if (tem_palavras)
-        poucas("palavras.txt", palavras.size());
+        poucas(CATALOGO_PALAVRAS, palavras.size());
     if (tem_figuras)
-        poucas("path_img.txt", figuras.size());
+        poucas(CATALOGO_FIGURAS, figuras.size());
     if (tem_palavras && tem_figuras && palavras.size() != figuras.size())
         Problema("path_img.txt: " + std::to_string(figuras.size()) + " entradas, mas palavras.txt tem "
                  + std::to_string(palavras.size()) + "; os dois devem ter o mesmo número");
@@ -261,8 +380,9 @@ int main(int argc, char** argv)
         std::cerr << "Uso: verifica-conteudo <pasta do jogo>\n";
         return 2;
     }
-    if (!fs::is_directory(argv[1])) {
-        std::cerr << argv[1] << ": pasta não encontrada\n";
+    std::error_code erro;
+    if (!fs::is_directory(argv[1], erro)) {
+        std::cerr << Seguro(argv[1]) << ": pasta não encontrada\n";
         return 2;
     }
     if (!al_init() || !IniciaImagens()) {
