@@ -107,6 +107,8 @@ inicia_pulseaudio() {
         avisa "o PulseAudio não responde"; cat "$PASTA_TEMP/pulse.log" >&2; return 1
     fi
     export QUELVAR_MONITOR=cap.monitor
+    # Para o teste que para o servidor de som no meio de uma partida.
+    export QUELVAR_PID_PULSE=$PID_PULSE
 }
 
 # sobe_servidores NOME: instala o que falta (a lista de teste do
