@@ -66,19 +66,23 @@ instala_runtime_do_fuzzer() {
     instala_dependencias "libclang-rt-$versao-dev"
 }
 
-# Um minuto de fuzz nos catálogos e na lista, partindo dos casos guardados
-# em tests/fuzz/corpus (que rodam primeiro, como regressão). Um caso que
-# derrubar o alvo fica em $PASTA_TEMP e deve ser copiado para o corpus.
+# Fuzz limitado nos leitores de conteúdo de fora: catálogos (e a lista),
+# JPEG e WAV, cada um partindo dos seus casos guardados em tests/fuzz/
+# (que rodam primeiro, como regressão). Um caso que derrubar um alvo fica em
+# $PASTA_TEMP e deve ser copiado para o corpus dele.
 fuzz_limitado() {
     instala_runtime_do_fuzzer
     CXX=clang++ cmake -S "$RAIZ" -B "$RAIZ/build-fuzz" -DQUELVAR_FUZZ=ON -DBUILD_TESTING=OFF
-    cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo -j2
-    local corpus="$PASTA_TEMP/corpus"
-    mkdir -p "$corpus"
-    cp "$RAIZ"/tests/fuzz/corpus/* "$corpus/"
-    echo "fuzz: 60 s em catálogos e listas"
-    em_segundo_plano "$RAIZ/build-fuzz/tests/fuzz/fuzz_catalogo" -max_total_time=60 \
-        -artifact_prefix="$PASTA_TEMP/" "$corpus"
+    cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo fuzz_jpeg fuzz_wav -j2
+    local alvo corpus segundos
+    for alvo in catalogo:corpus:30 jpeg:corpus_jpeg:30 wav:corpus_wav:20; do
+        IFS=: read -r alvo corpus segundos <<<"$alvo"
+        mkdir -p "$PASTA_TEMP/$corpus"
+        cp "$RAIZ/tests/fuzz/$corpus"/* "$PASTA_TEMP/$corpus/"
+        echo "fuzz: $segundos s em $alvo"
+        em_segundo_plano "$RAIZ/build-fuzz/tests/fuzz/fuzz_$alvo" -max_total_time="$segundos" \
+            -artifact_prefix="$PASTA_TEMP/" "$PASTA_TEMP/$corpus"
+    done
 }
 
 main() {

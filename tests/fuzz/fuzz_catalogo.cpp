@@ -22,12 +22,14 @@ void Confere(bool condicao, const char* o_que)
     }
 }
 
-// Oráculo do catálogo: separa por brancos, como a extração de texto.
+// Oráculo do catálogo: separa por brancos, como a extração de texto, depois
+// da marca de ordem de bytes do UTF-8, se o texto começar por ela.
 std::vector<std::string> Tokens(const std::string& texto)
 {
     std::vector<std::string> tokens;
     std::string atual;
-    for (unsigned char c : texto) {
+    const size_t inicio = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (unsigned char c : texto.substr(inicio)) {
         if (std::isspace(c)) {
             if (!atual.empty())
                 tokens.push_back(atual);
