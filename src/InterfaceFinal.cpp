@@ -74,7 +74,7 @@ void InterfaceFinal::Cria(bool ganhou)
     InstalaAllegro();
     janela = AbreTela(800, 600, TITULO_FINAL);
 
-    imagem = al_load_bitmap(ganhou ? FIGURA_FELIZ : FIGURA_TRISTE);
+    imagem = CarregaImagem(ganhou ? FIGURA_FELIZ : FIGURA_TRISTE).release();
     if (imagem == nullptr)
         FalhaNaTela(ganhou ? "Falha ao carregar imagem final de sorriso" : "Falha ao carregar imagem final de triste",
                     janela);
