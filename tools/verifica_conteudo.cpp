@@ -392,7 +392,7 @@ int main(int argc, char** argv)
     // Sem janela: as imagens só são medidas.
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     // Sem placa de som a instalação falha, mas a Allegro prepara as amostras
-    // antes de procurar o driver: al_load_sample funciona do mesmo jeito.
+    // antes de procurar o driver: os sons carregam do mesmo jeito.
     al_install_audio();
     if (!al_init_acodec_addon()) {
         std::cerr << "Falha ao inicializar codecs de áudio.\n";
