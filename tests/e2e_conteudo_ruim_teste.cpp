@@ -166,13 +166,15 @@ private:
 
 // Pico de um jogo normal do começo ao fim, com folga para a variação entre
 // máquinas; nenhum conteúdo pode somar mais de 64 MiB a isso. Com os
-// sanitizadores o processo todo é maior.
+// sanitizadores o processo todo é maior, e a memória liberada fica um tempo
+// em quarentena antes de voltar a ser usada: lá só um exagero é pego.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double PICO_NORMAL_MIB = 160;
+constexpr double PICO_NORMAL_MIB = 192;
+constexpr double PICO_MAXIMO_MIB = PICO_NORMAL_MIB + 160;
 #else
 constexpr double PICO_NORMAL_MIB = 96;
-#endif
 constexpr double PICO_MAXIMO_MIB = PICO_NORMAL_MIB + 64;
+#endif
 
 void ConfereMedida(const std::string& nome, Medida& medida)
 {
