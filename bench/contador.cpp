@@ -6,6 +6,7 @@
 //                           lidos pelo soak enquanto o jogo roda;
 // QUELVAR_RASTRO=arquivo    uma linha "início duração função" por chamada.
 #include "Contagem.h"
+#include "Relogio.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 
 namespace {
@@ -25,13 +25,6 @@ namespace {
 Contagem* contagem = nullptr;
 FILE* rastro = nullptr;
 std::mutex trava_rastro;
-
-double Agora()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 __attribute__((constructor)) void Inicia()
 {
@@ -49,10 +42,11 @@ __attribute__((constructor)) void Inicia()
         rastro = std::fopen(caminho, "w");
 }
 
-void Soma(std::atomic<long>& campo)
+// Pelo membro, não por contagem->campo: sem QUELVAR_CONTADOR não há contagem.
+void Soma(std::atomic<long> Contagem::*campo)
 {
     if (contagem != nullptr)
-        campo.fetch_add(1, std::memory_order_relaxed);
+        (contagem->*campo).fetch_add(1, std::memory_order_relaxed);
 }
 
 void Anota(const char* funcao, double inicio)
@@ -92,7 +86,7 @@ ALLEGRO_BITMAP* al_create_bitmap(int w, int h)
 {
     CHAMA(al_create_bitmap, w, h);
     if (resultado != nullptr)
-        Soma(contagem->imagens_criadas);
+        Soma(&Contagem::imagens_criadas);
     return resultado;
 }
 
@@ -100,7 +94,7 @@ ALLEGRO_BITMAP* al_load_bitmap(const char* arquivo)
 {
     CHAMA(al_load_bitmap, arquivo);
     if (resultado != nullptr)
-        Soma(contagem->imagens_carregadas);
+        Soma(&Contagem::imagens_carregadas);
     return resultado;
 }
 
@@ -108,14 +102,14 @@ void al_destroy_bitmap(ALLEGRO_BITMAP* imagem)
 {
     CHAMA_VOID(al_destroy_bitmap, imagem);
     if (imagem != nullptr)
-        Soma(contagem->imagens_liberadas);
+        Soma(&Contagem::imagens_liberadas);
 }
 
 ALLEGRO_SAMPLE* al_load_sample(const char* arquivo)
 {
     CHAMA(al_load_sample, arquivo);
     if (resultado != nullptr)
-        Soma(contagem->sons_carregados);
+        Soma(&Contagem::sons_carregados);
     return resultado;
 }
 
@@ -123,14 +117,14 @@ void al_destroy_sample(ALLEGRO_SAMPLE* som)
 {
     CHAMA_VOID(al_destroy_sample, som);
     if (som != nullptr)
-        Soma(contagem->sons_liberados);
+        Soma(&Contagem::sons_liberados);
 }
 
 ALLEGRO_DISPLAY* al_create_display(int w, int h)
 {
     CHAMA(al_create_display, w, h);
     if (resultado != nullptr)
-        Soma(contagem->janelas_criadas);
+        Soma(&Contagem::janelas_criadas);
     return resultado;
 }
 
@@ -138,7 +132,7 @@ void al_destroy_display(ALLEGRO_DISPLAY* janela)
 {
     CHAMA_VOID(al_destroy_display, janela);
     if (janela != nullptr)
-        Soma(contagem->janelas_liberadas);
+        Soma(&Contagem::janelas_liberadas);
 }
 
 bool al_play_sample(ALLEGRO_SAMPLE* som, float ganho, float pan, float velocidade, ALLEGRO_PLAYMODE modo,
@@ -146,7 +140,7 @@ bool al_play_sample(ALLEGRO_SAMPLE* som, float ganho, float pan, float velocidad
 {
     CHAMA(al_play_sample, som, ganho, pan, velocidade, modo, id);
     if (resultado)
-        Soma(contagem->sons_tocados);
+        Soma(&Contagem::sons_tocados);
     return resultado;
 }
 
@@ -177,7 +171,7 @@ bool al_attach_mixer_to_voice(ALLEGRO_MIXER* mistura, ALLEGRO_VOICE* voz)
 {
     CHAMA(al_attach_mixer_to_voice, mistura, voz);
     if (resultado)
-        Soma(contagem->vozes_ligadas);
+        Soma(&Contagem::vozes_ligadas);
     return resultado;
 }
 
@@ -185,7 +179,7 @@ bool al_detach_mixer(ALLEGRO_MIXER* mistura)
 {
     CHAMA(al_detach_mixer, mistura);
     if (resultado)
-        Soma(contagem->vozes_soltas);
+        Soma(&Contagem::vozes_soltas);
     return resultado;
 }
 

@@ -7,49 +7,31 @@
 //                    [--ocioso SEG] [--registro ARQ] [--pid-som PID]
 //                    [--ambiente NOME=valor]...
 //      quelvar_bench --som ARQ.raw   (conta os sons gravados com parec)
-#include "ControleX.h"
-#include "Geometria.h"
+#include "Amostras.h"
+#include "Caminhos.h"
+#include "GravadorSom.h"
 #include "Processo.h"
-#include "Sondas.h"
+#include "Relogio.h"
+#include "TelasDoJogo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Amostras {
-    std::vector<double> v;
-    void Poe(double x)
-    {
-        if (x >= 0)
-            v.push_back(x);
-    }
-    // Quantil pelo posto mais próximo: com 15 amostras o p99 é a maior.
-    double Quantil(double q) const
-    {
-        if (v.empty())
-            return NAN;
-        std::vector<double> o = v;
-        std::sort(o.begin(), o.end());
-        size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(o.size())));
-        return o[std::min(o.size(), std::max<size_t>(i, 1)) - 1];
-    }
-    double Mediana() const { return Quantil(0.5); }
-    double P99() const { return Quantil(0.99); }
-};
 
 struct Opcoes {
     std::string jogo, referencia, kit, registro = "/dev/null";
     int rodadas = 15;
     double ocioso = 5.0;
     pid_t pid_som = 0;
-    std::vector<std::string> ambiente;
+    std::map<std::string, std::optional<std::string>> ambiente;
 };
 
 struct Medidas {
@@ -82,30 +64,45 @@ double Ocioso(pid_t pid, double segundos, pid_t pid_som, double* som)
     return static_cast<double>(b - a) / (dt * 1e7);
 }
 
+Lancamento NoKit(const Opcoes& op, const std::string& programa)
+{
+    Lancamento l;
+    l.argumentos = {programa};
+    l.pasta = op.kit;
+    l.saida = l.erro = op.registro;
+    l.acrescenta = true;
+    return l;
+}
+
+// Código de saída dentro do prazo; -1 se não saiu ou saiu por sinal.
+int CodigoDeSaida(Processo& p, double prazo_s)
+{
+    std::optional<FimDoProcesso> fim = p.Espera(prazo_s);
+    return fim && !fim->por_sinal ? fim->status : -1;
+}
+
 // Uma partida inteira num processo novo: tela inicial, jogo com todas as
 // letras da palavra, verificação, tela final, segunda tela inicial e saída.
-void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, int r)
+void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas& m, int r)
 {
     Processo p;
+    Lancamento l = NoKit(op, op.jogo);
+    l.ambiente = op.ambiente;
     double t0 = Agora();
-    if (!p.Lanca(op.jogo, op.kit, op.registro, op.ambiente))
-        return Falha(m, r, "fork falhou");
-    double t = Aguarda([&] { return s.InicioPronto(x); }, t0, 20, 0.001);
-    if (t < 0) {
-        p.Mata();
+    p.Inicia(l);
+    VistaDoProcesso v(x, kit, p.Pid());
+    double t = Aguarda([&] { return v.InicioPronto(); }, t0, 20, 0.001);
+    if (t < 0)
         return Falha(m, r, "a tela inicial não ficou pronta");
-    }
     m.partida.Poe(t * 1e3);
     Dorme(0.3);
     m.ocioso_inicio.Poe(Ocioso(p.Pid(), op.ocioso, 0, nullptr));
 
     Partida jogo;
-    double solta = x.Clica(400, 330);
-    t = Aguarda([&] { return s.JogoPronto(x, jogo); }, solta, 10, 0.0002);
-    if (t < 0) {
-        p.Mata();
+    double solta = v.Clica(PONTO_INICIAR);
+    t = Aguarda([&] { return v.JogoPronto(jogo); }, solta, 10, 0.0002);
+    if (t < 0)
         return Falha(m, r, "a tela do jogo não ficou pronta");
-    }
     m.iniciar.Poe(t * 1e3);
     ++m.pedidos_clique;
     Dorme(0.3);
@@ -115,14 +112,12 @@ void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, i
     m.ocioso_jogo1.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_jogo1.Poe(som);
 
-    int letras = std::min<int>(static_cast<int>(jogo.palavra.size()), NUM_LETRAS);
+    int letras = std::min<int>(static_cast<int>(jogo.palavra.size()), 10);
     for (int k = 0; k < letras; ++k) {
-        solta = x.Clica(XDaLetra(k) + LADO_LETRA / 2, Y_LETRAS + LADO_LETRA / 2);
-        t = Aguarda([&] { return s.LetraColocada(x, jogo, k, k); }, solta, 3, 0.0002);
-        if (t < 0) {
-            p.Mata();
+        solta = v.Clica(CentroDaPeca(k));
+        t = Aguarda([&] { return v.LetraColocada(jogo, k, k); }, solta, 3, 0.0002);
+        if (t < 0)
             return Falha(m, r, "uma letra não apareceu no seu espaço");
-        }
         m.clique.Poe(t * 1e3);
         ++m.pedidos_letra;
         // Passado o som anterior, cada clique toca o seu (um canal só).
@@ -134,19 +129,15 @@ void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, i
     m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_jogo.Poe(som);
 
-    solta = x.Clica(400, 445);
-    t = Aguarda([&] { return s.FinalPronto(x); }, solta, 5, 0.0002);
-    if (t < 0) {
-        p.Mata();
+    solta = v.Clica(PONTO_VERIFICAR);
+    t = Aguarda([&] { return v.FinalPronto(); }, solta, 5, 0.0002);
+    if (t < 0)
         return Falha(m, r, "a tela final não apareceu");
-    }
     m.verificar.Poe(t * 1e3);
     ++m.pedidos_clique;
 
-    if (Aguarda([&] { return s.InicioPronto(x); }, Agora(), 12, 0.005) < 0) {
-        p.Mata();
+    if (Aguarda([&] { return v.InicioPronto(); }, Agora(), 12, 0.005) < 0)
         return Falha(m, r, "a segunda tela inicial não ficou pronta");
-    }
     Dorme(0.3);
     m.ocioso_inicio2.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_inicio2.Poe(som);
@@ -155,39 +146,29 @@ void RodadaDoJogo(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, i
     m.fds_fim = p.Descritores();
     m.threads_fim = p.Threads();
 
-    x.Clica(400, 450);
-    int codigo = p.EsperaFim(5);
-    if (codigo != 0) {
-        p.Mata();
+    v.Clica(PONTO_SAIR);
+    if (CodigoDeSaida(p, 5) != 0)
         Falha(m, r, "o jogo não saiu com 0 pelo botão sair");
-    }
 }
 
-void RodadaDaReferencia(const Opcoes& op, const Sondas& s, ControleX& x, Medidas& m, int r)
+void RodadaDaReferencia(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas& m, int r)
 {
     Processo p;
-    Cor fundo = s.CorDe("Imagens/Tela_Inicial/fundo_tela_inicial.jpg");
-    auto pronta = [&] {
-        Cor a, b;
-        return x.Pixel(50, 590, a) && Parecida(a, fundo) && x.Pixel(400, 330, b) && Parecida(b, fundo);
-    };
     double t0 = Agora();
-    if (!p.Lanca(op.referencia, op.kit, op.registro))
-        return Falha(m, r, "fork falhou (referência)");
+    p.Inicia(NoKit(op, op.referencia));
+    VistaDoProcesso v(x, kit, p.Pid());
+    // Uma figura só, o fundo da tela inicial, inteira na janela.
+    auto pronta = [&] { return v.Mostra({50, 590}, FUNDO_INICIO) && v.Mostra(PONTO_INICIAR, FUNDO_INICIO); };
     double t = Aguarda(pronta, t0, 20, 0.001);
-    if (t < 0) {
-        p.Mata();
+    if (t < 0)
         return Falha(m, r, "a janela da referência não ficou pronta");
-    }
     m.ref_partida.Poe(t * 1e3);
     Dorme(0.3);
     m.ref_ocioso.Poe(Ocioso(p.Pid(), op.ocioso, 0, nullptr));
     m.ref_pico.Poe(static_cast<double>(p.CampoStatus("VmHWM")) / 1024.0);
-    x.Clica(400, 300);
-    if (p.EsperaFim(5) != 0) {
-        p.Mata();
+    v.Clica({400, 300});
+    if (CodigoDeSaida(p, 5) != 0)
         Falha(m, r, "a referência não saiu com 0");
-    }
 }
 
 // Texto alinhado à esquerda em `largura` colunas (conta letras, não bytes UTF-8).
@@ -250,54 +231,27 @@ void Tabela(const Opcoes& op, const Medidas& m)
                 m.pedidos_letra);
 }
 
-// Conta os trechos com som numa gravação s16le estéreo de 44,1 kHz e
-// separa, pelo número de cruzamentos do zero, os 880 Hz do clique dos
-// 440 Hz da letra (os sons do kit de cores).
+// Conta os trechos com som de uma gravação do parec e separa, pela
+// frequência, os 880 Hz do clique dos 440 Hz da letra (os sons do kit de
+// cores).
 int AnalisaSom(const char* arquivo)
 {
-    std::ifstream f(arquivo, std::ios::binary);
-    if (!f) {
+    if (GravadorSom::DuracaoDe(arquivo) <= 0) {
         std::fprintf(stderr, "sem gravação: %s\n", arquivo);
         return 1;
     }
-    const int taxa = 44100, limiar = 1000, silencio = taxa * 30 / 1000;
-    int16_t quadro[2];
-    long i = 0, fim_do_trecho = -1, inicio = 0, cruzamentos = 0;
-    int anterior = 0, trechos = 0, agudos = 0, graves = 0, outros = 0;
-    bool dentro = false;
-    auto fecha = [&] {
-        double dur = static_cast<double>(fim_do_trecho - inicio + 1) / taxa;
-        double freq = dur > 0 ? static_cast<double>(cruzamentos) / 2.0 / dur : 0;
-        ++trechos;
-        if (std::fabs(freq - 880) < 80)
+    const auto trechos = GravadorSom::TrechosDe(arquivo, 1000, 0.03);
+    int agudos = 0, graves = 0, outros = 0;
+    for (const auto& t : trechos) {
+        if (std::fabs(t.frequencia - 880) < 80)
             ++agudos;
-        else if (std::fabs(freq - 440) < 40)
+        else if (std::fabs(t.frequencia - 440) < 40)
             ++graves;
         else
             ++outros;
-    };
-    while (f.read(reinterpret_cast<char*>(quadro), sizeof quadro)) {
-        int v = quadro[0];
-        if (std::abs(v) > limiar) {
-            if (!dentro) {
-                dentro = true;
-                inicio = i;
-                cruzamentos = 0;
-            }
-            fim_do_trecho = i;
-        } else if (dentro && i - fim_do_trecho > silencio) {
-            fecha();
-            dentro = false;
-        }
-        if (dentro && ((anterior < 0) != (v < 0)))
-            ++cruzamentos;
-        anterior = v;
-        ++i;
     }
-    if (dentro)
-        fecha();
-    std::printf("gravação: %.1f s, %d trechos com som: %d de 880 Hz (clique), %d de 440 Hz (letra), %d outros\n",
-                static_cast<double>(i) / taxa, trechos, agudos, graves, outros);
+    std::printf("gravação: %.1f s, %zu trechos com som: %d de 880 Hz (clique), %d de 440 Hz (letra), %d outros\n",
+                GravadorSom::DuracaoDe(arquivo), trechos.size(), agudos, graves, outros);
     return 0;
 }
 
@@ -325,8 +279,10 @@ int main(int argc, char** argv)
             op.registro = valor();
         else if (a == "--pid-som")
             op.pid_som = std::atoi(valor().c_str());
-        else if (a == "--ambiente")
-            op.ambiente.push_back(valor());
+        else if (a == "--ambiente") {
+            std::string v = valor();
+            op.ambiente[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
+        }
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
             return 2;
@@ -336,23 +292,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: quelvar_bench --jogo BIN --referencia BIN --kit PASTA [--rodadas N]\n");
         return 2;
     }
-    Sondas sondas;
-    if (!sondas.Carrega(op.kit)) {
-        std::fprintf(stderr, "kit de cores incompleto em %s\n", op.kit.c_str());
+    try {
+        KitDeCores kit = KitDeCores::Carrega(op.kit);
+        X11Teste x;
+        Medidas m;
+        // Alternadas, para que uma deriva da máquina pese igual nas duas.
+        for (int r = 1; r <= op.rodadas; ++r) {
+            RodadaDaReferencia(op, kit, x, m, r);
+            RodadaDoJogo(op, kit, x, m, r);
+            std::fprintf(stderr, "rodada %d/%d feita\n", r, op.rodadas);
+        }
+        Tabela(op, m);
+        return m.falhas == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quelvar_bench: %s\n", e.what());
         return 2;
     }
-    ControleX x;
-    if (!x.Abre()) {
-        std::fprintf(stderr, "sem servidor X com XTest em $DISPLAY\n");
-        return 2;
-    }
-    Medidas m;
-    // Alternadas, para que uma deriva da máquina pese igual nas duas.
-    for (int r = 1; r <= op.rodadas; ++r) {
-        RodadaDaReferencia(op, sondas, x, m, r);
-        RodadaDoJogo(op, sondas, x, m, r);
-        std::fprintf(stderr, "rodada %d/%d feita\n", r, op.rodadas);
-    }
-    Tabela(op, m);
-    return m.falhas == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // Programa de referência das medidas: o mínimo que um programa Allegro faz
 // para mostrar uma figura numa janela de 800 x 600 e esperar o mouse.
 // Roda na pasta do kit de cores; sai com um clique ou com o fechar.
+#include "Caminhos.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
@@ -9,7 +11,7 @@ int main()
     if (!al_init() || !al_init_image_addon() || !al_install_mouse())
         return 1;
     ALLEGRO_DISPLAY* janela = al_create_display(800, 600);
-    ALLEGRO_BITMAP* figura = al_load_bitmap("Imagens/Tela_Inicial/fundo_tela_inicial.jpg");
+    ALLEGRO_BITMAP* figura = al_load_bitmap(FUNDO_INICIO);
     if (janela == nullptr || figura == nullptr)
         return 1;
     al_draw_bitmap(figura, 0, 0, 0);

@@ -6,10 +6,9 @@
 // Uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N]
 //                   [--registro ARQ]
 #include "Contagem.h"
-#include "ControleX.h"
-#include "Geometria.h"
 #include "Processo.h"
-#include "Sondas.h"
+#include "Relogio.h"
+#include "TelasDoJogo.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -18,20 +17,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Ponto {
+struct Observacao {
     long rss_kb;
     int fds, sysv, threads;
     long imagens, sons, janelas, tocados, soltas;
 };
 
-Ponto Observa(const Processo& p, const Contagem& c)
+Observacao Observa(const Processo& p, const Contagem& c)
 {
-    Ponto o;
+    Observacao o;
     o.rss_kb = p.CampoStatus("VmRSS");
     o.fds = p.Descritores();
     o.sysv = p.SegmentosSysV();
@@ -49,10 +49,10 @@ Ponto Observa(const Processo& p, const Contagem& c)
 // Clica e espera a reação; repete o clique se ele se perdeu (o laço da tela
 // ainda não escutava o mouse).
 template <class F>
-bool ClicaAte(ControleX& x, int px, int py, F pronto, double limite)
+bool ClicaAte(VistaDoProcesso& v, Ponto p, F pronto, double limite)
 {
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        double solta = x.Clica(px, py);
+        double solta = v.Clica(p);
         if (solta >= 0 && Aguarda(pronto, solta, limite, 0.001) >= 0)
             return true;
     }
@@ -74,42 +74,9 @@ double Inclinacao(const std::vector<double>& y)
     return d == 0 ? 0 : (n * sxy - sx * sy) / d;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& contador, const std::string& registro,
+         int partidas)
 {
-    std::string jogo, kit, contador, registro = "/dev/null";
-    int partidas = 50;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        std::string v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--jogo")
-            jogo = v;
-        else if (a == "--kit")
-            kit = v;
-        else if (a == "--contador")
-            contador = v;
-        else if (a == "--partidas")
-            partidas = std::atoi(v.c_str());
-        else if (a == "--registro")
-            registro = v;
-        else {
-            std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
-            return 2;
-        }
-        ++i;
-    }
-    if (jogo.empty() || kit.empty() || contador.empty() || partidas < 4) {
-        std::fprintf(stderr, "uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N>=4]\n");
-        return 2;
-    }
-    Sondas s;
-    ControleX x;
-    if (!s.Carrega(kit) || !x.Abre()) {
-        std::fprintf(stderr, "sem kit de cores ou sem servidor X com XTest\n");
-        return 2;
-    }
-
     char modelo[] = "/tmp/quelvar_contagem_XXXXXX";
     int fd = mkstemp(modelo);
     if (fd < 0 || ftruncate(fd, sizeof(Contagem)) != 0)
@@ -119,24 +86,31 @@ int main(int argc, char** argv)
     if (c == MAP_FAILED)
         return 2;
 
+    X11Teste x;
     Processo p;
-    if (!p.Lanca(jogo, kit, registro, {"LD_PRELOAD=" + contador, std::string("QUELVAR_CONTADOR=") + modelo}))
-        return 2;
+    Lancamento l;
+    l.argumentos = {jogo};
+    l.pasta = kit.pasta;
+    l.saida = l.erro = registro;
+    l.acrescenta = true;
+    l.ambiente = {{"LD_PRELOAD", contador}, {"QUELVAR_CONTADOR", std::string(modelo)}};
+    p.Inicia(l);
+    VistaDoProcesso v(x, kit, p.Pid());
 
     std::printf("%7s %9s %8s %4s %5s %8s %8s %5s %8s %7s %7s %7s\n", "partida", "RSS kB", "delta", "fds", "SysV",
                 "threads", "imagens", "sons", "janelas", "tocados", "soltas", "cliques");
-    std::vector<Ponto> pontos;
+    std::vector<Observacao> pontos;
     long cliques = 0, letras = 0;
     int falhas = 0;
     for (int g = 1; g <= partidas + 1 && falhas == 0; ++g) {
-        if (Aguarda([&] { return s.InicioPronto(x); }, Agora(), 15, 0.005) < 0) {
+        if (Aguarda([&] { return v.InicioPronto(); }, Agora(), 15, 0.005) < 0) {
             std::fprintf(stderr, "partida %d: a tela inicial não ficou pronta\n", g);
             ++falhas;
             break;
         }
         // O laço chega à espera do mouse e o som anterior termina.
         Dorme(1.0);
-        Ponto o = Observa(p, *c);
+        Observacao o = Observa(p, *c);
         pontos.push_back(o);
         long delta = pontos.size() > 1 ? o.rss_kb - pontos[pontos.size() - 2].rss_kb : 0;
         std::printf("%7d %9ld %+8ld %4d %5d %8d %8ld %5ld %8ld %7ld %7ld %7ld\n", g - 1, o.rss_kb, delta, o.fds, o.sysv,
@@ -146,19 +120,19 @@ int main(int argc, char** argv)
             break;
 
         Partida jogo_atual;
-        if (!ClicaAte(x, 400, 330, [&] { return s.JogoPronto(x, jogo_atual); }, 5)) {
+        if (!ClicaAte(v, PONTO_INICIAR, [&] { return v.JogoPronto(jogo_atual); }, 5)) {
             std::fprintf(stderr, "partida %d: a tela do jogo não ficou pronta\n", g);
             ++falhas;
             break;
         }
         int tamanho = static_cast<int>(jogo_atual.palavra.size());
         // Todas as dez peças: as que passam do tamanho da palavra não fazem nada.
-        for (int k = 0; k < NUM_LETRAS; ++k) {
-            double solta = x.Clica(XDaLetra(k) + LADO_LETRA / 2, Y_LETRAS + LADO_LETRA / 2, 0.02);
+        for (int k = 0; k < 10; ++k) {
+            double solta = v.Clica(CentroDaPeca(k), 0.02);
             ++cliques;
             if (k < tamanho) {
                 ++letras;
-                if (Aguarda([&] { return s.LetraColocada(x, jogo_atual, k, k); }, solta, 3, 0.001) < 0) {
+                if (Aguarda([&] { return v.LetraColocada(jogo_atual, k, k); }, solta, 3, 0.001) < 0) {
                     std::fprintf(stderr, "partida %d: a letra %d não apareceu\n", g, k);
                     ++falhas;
                     break;
@@ -166,18 +140,19 @@ int main(int argc, char** argv)
             }
             Dorme(0.03);
         }
-        if (falhas == 0 && !ClicaAte(x, 400, 445, [&] { return s.FinalPronto(x); }, 5)) {
+        if (falhas == 0 && !ClicaAte(v, PONTO_VERIFICAR, [&] { return v.FinalPronto(); }, 5)) {
             std::fprintf(stderr, "partida %d: a tela final não apareceu\n", g);
             ++falhas;
         }
     }
 
-    Ponto ultimo = pontos.empty() ? Ponto{} : pontos.back();
-    x.Clica(400, 450);
-    int codigo = p.EsperaFim(10);
-    if (codigo != 0) {
+    Observacao ultimo = pontos.empty() ? Observacao{} : pontos.back();
+    v.Clica(PONTO_SAIR);
+    std::optional<FimDoProcesso> fim = p.Espera(10);
+    if (!fim || fim->por_sinal || fim->status != 0) {
         p.Mata();
-        std::fprintf(stderr, "o jogo não saiu com 0 (código %d)\n", codigo);
+        std::fprintf(stderr, "o jogo não saiu com 0 (%s %d)\n", fim && fim->por_sinal ? "sinal" : "código",
+                     fim ? fim->status : -1);
         ++falhas;
     }
     unlink(modelo);
@@ -213,3 +188,41 @@ int main(int argc, char** argv)
     }
     return falhas == 0 ? 0 : 1;
 }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string jogo, kit, contador, registro = "/dev/null";
+    int partidas = 50;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--jogo")
+            jogo = v;
+        else if (a == "--kit")
+            kit = v;
+        else if (a == "--contador")
+            contador = v;
+        else if (a == "--partidas")
+            partidas = std::atoi(v.c_str());
+        else if (a == "--registro")
+            registro = v;
+        else {
+            std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
+            return 2;
+        }
+        ++i;
+    }
+    if (jogo.empty() || kit.empty() || contador.empty() || partidas < 4) {
+        std::fprintf(stderr, "uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N>=4]\n");
+        return 2;
+    }
+    try {
+        return Soak(jogo, KitDeCores::Carrega(kit), contador, registro, partidas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quelvar_soak: %s\n", e.what());
+        return 2;
+    }
+}
+

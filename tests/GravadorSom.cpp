@@ -1,19 +1,12 @@
 // Gravação do som do servidor e os trechos com som.
 #include "GravadorSom.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Relogio.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +14,16 @@ namespace {
 
 constexpr int TAXA = 44100;
 constexpr int CANAIS = 2;
+
+std::vector<short> Amostras(const fs::path& gravacao)
+{
+    std::ifstream entrada(gravacao, std::ios::binary);
+    std::vector<short> amostras;
+    unsigned char par[2];
+    while (entrada.read(reinterpret_cast<char*>(par), 2))
+        amostras.push_back(static_cast<short>(par[0] | (par[1] << 8)));
+    return amostras;
+}
 
 } // namespace
 
@@ -31,11 +34,7 @@ GravadorSom::GravadorSom(std::string fonte_) : fonte(std::move(fonte_))
         if (monitor != nullptr)
             fonte = monitor;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modelo = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quelvar_som_XXXXXX";
-    if (mkdtemp(modelo.data()) == nullptr)
-        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-    pasta = modelo;
+    pasta = PastaTemporaria("quelvar_som");
     arquivo = pasta / "gravacao.raw";
 }
 
@@ -50,39 +49,20 @@ void GravadorSom::Inicia(double prazo_s)
 {
     if (fonte.empty())
         throw std::runtime_error("QUELVAR_MONITOR não definido: rode pelo ./test.sh");
-    if (pid > 0)
-        throw std::runtime_error("gravação já iniciada");
-    std::string destino = arquivo.string();
-    std::string dispositivo = "--device=" + fonte;
-    const char* argv[] = {"parec", dispositivo.c_str(), "--format=s16le", "--rate=44100",
-                          "--channels=2", "--latency-msec=20", nullptr};
-    pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
-    if (pid == 0) {
-        int saida = open(destino.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int nulo = open("/dev/null", O_RDWR);
-        if (saida < 0 || nulo < 0)
-            _exit(126);
-        dup2(nulo, 0);
-        dup2(saida, 1);
-        close(saida);
-        close(nulo);
-        execvp("parec", const_cast<char* const*>(argv));
-        _exit(127);
-    }
+    Lancamento l;
+    l.argumentos = {"parec",         "--device=" + fonte, "--format=s16le",     "--rate=44100",
+                    "--channels=2", "--latency-msec=20"};
+    l.saida = arquivo;
+    parec.Inicia(l);
     // O sink nulo manda silêncio sem parar: bytes chegando = gravação viva.
-    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(prazo_s);
-    while (std::chrono::steady_clock::now() < fim) {
+    const double limite = Agora() + prazo_s;
+    while (Agora() < limite) {
         std::error_code e;
         if (fs::file_size(arquivo, e) > 0 && !e)
             return;
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
+        if (!parec.Rodando())
             throw std::runtime_error("parec saiu antes de gravar (fonte " + fonte + ")");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Dorme(0.01);
     }
     Para();
     throw std::runtime_error("parec não gravou nada no prazo (fonte " + fonte + ")");
@@ -90,50 +70,52 @@ void GravadorSom::Inicia(double prazo_s)
 
 void GravadorSom::Para()
 {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid = -1;
-}
-
-std::vector<short> GravadorSom::Amostras() const
-{
-    std::ifstream entrada(arquivo, std::ios::binary);
-    std::vector<short> amostras;
-    unsigned char par[2];
-    while (entrada.read(reinterpret_cast<char*>(par), 2))
-        amostras.push_back(static_cast<short>(par[0] | (par[1] << 8)));
-    return amostras;
+    parec.Para();
 }
 
 double GravadorSom::Duracao() const
 {
+    return DuracaoDe(arquivo);
+}
+
+double GravadorSom::DuracaoDe(const fs::path& gravacao)
+{
     std::error_code e;
-    auto bytes = fs::file_size(arquivo, e);
+    auto bytes = fs::file_size(gravacao, e);
     return e ? 0.0 : static_cast<double>(bytes) / (2.0 * CANAIS * TAXA);
 }
 
-std::vector<GravadorSom::Trecho> GravadorSom::Trechos(int limiar, double pausa_s) const
+std::vector<GravadorSom::Trecho> GravadorSom::TrechosDe(const fs::path& gravacao, int limiar, double pausa_s)
 {
-    std::vector<short> amostras = Amostras();
-    std::vector<Trecho> trechos;
-    const double por_quadro = 1.0 / TAXA;
-    for (size_t i = 0; i + CANAIS <= amostras.size(); i += CANAIS) {
+    const std::vector<short> amostras = Amostras(gravacao);
+    const size_t quadros = amostras.size() / CANAIS;
+    const auto pausa = static_cast<size_t>(pausa_s * TAXA);
+    struct Faixa {
+        size_t inicio, fim;
+        int pico;
+    };
+    std::vector<Faixa> faixas;
+    for (size_t q = 0; q < quadros; ++q) {
         int valor = 0;
         for (int c = 0; c < CANAIS; ++c)
-            valor = std::max(valor, std::abs(static_cast<int>(amostras[i + c])));
+            valor = std::max(valor, std::abs(static_cast<int>(amostras[q * CANAIS + c])));
         if (valor <= limiar)
             continue;
-        double t = static_cast<double>(i / CANAIS) * por_quadro;
-        if (!trechos.empty() && t - trechos.back().fim <= pausa_s) {
-            trechos.back().fim = t;
-            trechos.back().pico = std::max(trechos.back().pico, valor);
+        if (!faixas.empty() && q - faixas.back().fim <= pausa) {
+            faixas.back().fim = q;
+            faixas.back().pico = std::max(faixas.back().pico, valor);
         } else {
-            trechos.push_back(Trecho{t, t, valor});
+            faixas.push_back(Faixa{q, q, valor});
         }
+    }
+    std::vector<Trecho> trechos;
+    for (const Faixa& f : faixas) {
+        long cruzamentos = 0;
+        for (size_t q = f.inicio + 1; q <= f.fim; ++q)
+            cruzamentos += (amostras[(q - 1) * CANAIS] < 0) != (amostras[q * CANAIS] < 0);
+        const double duracao = static_cast<double>(f.fim - f.inicio + 1) / TAXA;
+        trechos.push_back(Trecho{static_cast<double>(f.inicio) / TAXA, static_cast<double>(f.fim) / TAXA, f.pico,
+                                 static_cast<double>(cruzamentos) / 2.0 / duracao});
     }
     return trechos;
 }

@@ -3,10 +3,11 @@
 #ifndef QUELVAR_TESTE_PROCESSO_JOGO_H
 #define QUELVAR_TESTE_PROCESSO_JOGO_H
 
+#include "Processo.h"
+
 #include <sys/types.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ class ProcessoJogo {
 public:
     // Copia `pasta_modelo` para uma pasta temporária nova.
     ProcessoJogo(const std::filesystem::path& programa, const std::filesystem::path& pasta_modelo);
-    // Mata o grupo do processo se ainda roda e apaga a pasta temporária.
+    // Mata o processo se ainda roda e apaga a pasta temporária.
     ~ProcessoJogo();
     ProcessoJogo(const ProcessoJogo&) = delete;
     ProcessoJogo& operator=(const ProcessoJogo&) = delete;
@@ -37,8 +38,8 @@ public:
 
     // Lança std::runtime_error se não conseguir criar o processo.
     void Inicia();
-    pid_t Pid() const { return pid; }
-    bool Rodando();
+    pid_t Pid() const { return processo.Pid(); }
+    bool Rodando() { return processo.Rodando(); }
     // Espera o fim; no fim do prazo mata o grupo e devolve terminou = false.
     ResultadoJogo Espera(double prazo_s);
     // O que já foi escrito até agora, com o processo ainda rodando.
@@ -46,15 +47,10 @@ public:
     std::string ErroAteAgora() const;
 
 private:
-    void Mata();
-
-    std::filesystem::path programa;
     std::filesystem::path base;
     std::filesystem::path pasta_jogo;
-    std::map<std::string, std::optional<std::string>> mudancas_ambiente;
-    pid_t pid = -1;
-    bool colhido = false;
-    int status_bruto = 0;
+    Lancamento lancamento;
+    Processo processo;
 };
 
 // Tira do stderr as linhas que as bibliotecas de som escrevem sozinhas

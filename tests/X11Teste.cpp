@@ -1,18 +1,16 @@
 // Acesso de teste ao servidor X: janelas, pixels e mouse.
 #include "X11Teste.h"
 
+#include "Relogio.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 namespace {
-
-using Relogio = std::chrono::steady_clock;
 
 // Uma janela pode sumir entre duas chamadas: o erro do servidor vira
 // resultado, não o fim do processo. O tratador só vale durante a chamada,
@@ -61,16 +59,6 @@ private:
     bool externo; // só o vigia de fora troca o tratador
 };
 
-void Dorme(double segundos)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
-}
-
-Relogio::time_point Prazo(double segundos)
-{
-    return Relogio::now() + std::chrono::duration_cast<Relogio::duration>(std::chrono::duration<double>(segundos));
-}
-
 constexpr double INTERVALO = 0.02;
 
 // Valor de 8 bits de um canal do pixel, pela máscara da imagem.
@@ -101,8 +89,8 @@ X11Teste::X11Teste()
         throw std::runtime_error("DISPLAY não definido: rode pelo ./test.sh");
     // Um servidor sem -noreset recusa conexões por um instante depois que o
     // último cliente sai.
-    auto fim = Prazo(5.0);
-    while ((display = XOpenDisplay(nome)) == nullptr && Relogio::now() < fim)
+    const double fim = Agora() + 5.0;
+    while ((display = XOpenDisplay(nome)) == nullptr && Agora() < fim)
         Dorme(0.1);
     if (display == nullptr)
         throw std::runtime_error(std::string("não abre o display ") + nome);
@@ -172,51 +160,68 @@ bool X11Teste::Visivel(Window janela)
     return atributos.map_state == IsViewable;
 }
 
-std::vector<Window> X11Teste::ProcuraJanelas(const std::string& titulo, pid_t pid)
+std::vector<Window> X11Teste::JanelasVisiveis()
 {
-    std::vector<Window> achadas;
+    std::vector<Window> visiveis;
     Window r, pai;
     Window* filhas = nullptr;
     unsigned int n = 0;
     {
         VigiaErros vigia(display);
         if (!XQueryTree(display, raiz, &r, &pai, &filhas, &n))
-            return achadas;
+            return visiveis;
     }
     for (unsigned int i = 0; i < n; ++i) {
-        Window w = filhas[i];
-        if (Titulo(w) != titulo || !Visivel(w))
-            continue;
-        if (pid != 0 && PidDa(w) != pid)
-            continue;
-        achadas.push_back(w);
+        if (Visivel(filhas[i]))
+            visiveis.push_back(filhas[i]);
     }
     if (filhas != nullptr)
         XFree(filhas);
+    return visiveis;
+}
+
+std::vector<Window> X11Teste::ProcuraJanelas(const std::string& titulo, pid_t pid)
+{
+    std::vector<Window> achadas;
+    for (Window w : JanelasVisiveis()) {
+        if (Titulo(w) == titulo && (pid == 0 || PidDa(w) == pid))
+            achadas.push_back(w);
+    }
     return achadas;
+}
+
+Window X11Teste::JanelaDe(pid_t pid)
+{
+    // De baixo para cima: a última que serve é a de cima.
+    Window achada = None;
+    for (Window w : JanelasVisiveis()) {
+        if (PidDa(w) == pid)
+            achada = w;
+    }
+    return achada;
 }
 
 Window X11Teste::EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid, Window exceto)
 {
-    auto fim = Prazo(prazo_s);
+    const double fim = Agora() + prazo_s;
     do {
         for (Window w : ProcuraJanelas(titulo, pid)) {
             if (w != exceto)
                 return w;
         }
         Dorme(INTERVALO);
-    } while (Relogio::now() < fim);
+    } while (Agora() < fim);
     return None;
 }
 
 bool X11Teste::EsperaSumir(Window janela, double prazo_s)
 {
-    auto fim = Prazo(prazo_s);
+    const double fim = Agora() + prazo_s;
     do {
         if (!Visivel(janela))
             return true;
         Dorme(INTERVALO);
-    } while (Relogio::now() < fim);
+    } while (Agora() < fim);
     return false;
 }
 
@@ -260,13 +265,13 @@ std::optional<ImagemJanela> X11Teste::LeImagem(Window janela)
 
 bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, double prazo_s)
 {
-    auto fim = Prazo(prazo_s);
+    const double fim = Agora() + prazo_s;
     do {
         auto lida = LePixel(janela, x, y);
         if (lida && CoresProximas(*lida, cor, tolerancia))
             return true;
         Dorme(INTERVALO);
-    } while (Relogio::now() < fim);
+    } while (Agora() < fim);
     return false;
 }
 
@@ -296,7 +301,7 @@ void X11Teste::Solta(int botao)
     XSync(display, False);
 }
 
-void X11Teste::Clica(Window janela, int x, int y, int botao)
+double X11Teste::Clica(Window janela, int x, int y, int botao, double apertado_s)
 {
     // Passa antes por um pixel vizinho: se o ponteiro já estiver no alvo,
     // a janela recebe mesmo assim um movimento até o ponto do clique.
@@ -304,7 +309,10 @@ void X11Teste::Clica(Window janela, int x, int y, int botao)
         throw std::runtime_error("a janela sumiu antes do clique em (" + std::to_string(x) + ", "
                                  + std::to_string(y) + ")");
     Pressiona(botao);
+    Dorme(apertado_s);
+    double solta = Agora();
     Solta(botao);
+    return solta;
 }
 
 void X11Teste::PedeFechar(Window janela)

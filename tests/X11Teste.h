@@ -38,6 +38,9 @@ public:
     // Janelas de primeiro nível visíveis com exatamente este título (WM_NAME
     // ou _NET_WM_NAME); com pid != 0 só as que têm esse _NET_WM_PID.
     std::vector<Janela> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
+    // A janela visível de cima do processo, qualquer que seja o título;
+    // NENHUMA_JANELA se ele não tem.
+    Janela JanelaDe(pid_t pid);
     // Espera uma janela com o título que não seja `exceto`. NENHUMA_JANELA no fim do prazo.
     Janela EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, Janela exceto = NENHUMA_JANELA);
     // A janela deixou de existir (ou de estar visível) dentro do prazo?
@@ -58,13 +61,18 @@ public:
     bool MovePonteiro(Janela janela, int x, int y);
     void Pressiona(int botao);
     void Solta(int botao);
-    // Move até (x, y) e aperta e solta o botão (1 esquerdo, 2 meio, 3 direito).
-    // Lança std::runtime_error se a janela não existe mais.
-    void Clica(Janela janela, int x, int y, int botao = 1);
+    // Move até (x, y), aperta o botão (1 esquerdo, 2 meio, 3 direito) e o
+    // solta `apertado_s` segundos depois. Devolve o instante (Agora()) em
+    // que a soltura foi mandada. Lança std::runtime_error se a janela não
+    // existe mais.
+    double Clica(Janela janela, int x, int y, int botao = 1, double apertado_s = 0);
     // O que o botão de fechar de um gerenciador de janelas mandaria.
     void PedeFechar(Janela janela);
 
 private:
+    // Janelas de primeiro nível visíveis, de baixo para cima.
+    std::vector<Janela> JanelasVisiveis();
+
     _XDisplay* display = nullptr;
     Janela raiz = NENHUMA_JANELA;
 };

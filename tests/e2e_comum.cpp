@@ -1,10 +1,9 @@
 // Base dos testes de ponta a ponta.
 #include "e2e_comum.h"
 
-#include <chrono>
-#include <fstream>
+#include "Relogio.h"
+
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -12,16 +11,9 @@ const std::string PASTA = QUELVAR_FIXTURE_CORES;
 
 } // namespace
 
-std::vector<std::string> LeCatalogo(const std::string& arquivo)
+std::vector<std::string> CatalogoDoKit(const std::string& arquivo)
 {
-    std::ifstream entrada(PASTA + "/" + arquivo);
-    if (!entrada)
-        throw std::runtime_error("não abre " + arquivo);
-    std::vector<std::string> entradas;
-    std::string item;
-    while (entrada >> item)
-        entradas.push_back(item);
-    return entradas;
+    return LeEntradas(PASTA + "/" + arquivo);
 }
 
 std::string Repete(const std::string& texto, int vezes)
@@ -34,13 +26,7 @@ std::string Repete(const std::string& texto, int vezes)
 
 void JogoE2E::SetUp()
 {
-    cores = Cores::Carrega(PASTA + "/cores.txt");
-    palavras = LeCatalogo(CATALOGO_PALAVRAS);
-    imagens = LeCatalogo(CATALOGO_FIGURAS);
-    alfabeto = LeCatalogo(CATALOGO_ALFABETO);
-    ASSERT_GE(palavras.size(), 28u);
-    ASSERT_EQ(imagens.size(), palavras.size());
-    ASSERT_EQ(alfabeto.size(), 26u);
+    kit = KitDeCores::Carrega(PASTA);
     x = std::make_unique<X11Teste>();
     jogo = std::make_unique<ProcessoJogo>(QUELVAR_PROGRAMA, PASTA);
 }
@@ -52,7 +38,7 @@ void JogoE2E::Falha(const std::string& mensagem)
 
 void JogoE2E::Assenta()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Dorme(0.3);
 }
 
 void JogoE2E::Inicia()
@@ -90,11 +76,8 @@ Janela JogoE2E::EsperaTelaInicial(Janela anterior)
     if (w == NENHUMA_JANELA)
         Falha("a tela inicial não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
-    // As quatro figuras, na ordem em que são desenhadas.
-    ExigeCor(w, {5, 5}, CorDe(FUNDO_INICIO), "fundo da tela inicial");
-    ExigeCor(w, {400, 120}, CorDe(TITULO_INICIO), "título");
-    ExigeCor(w, {400, 330}, CorDe(BOTAO_INICIAR), "botão iniciar");
-    ExigeCor(w, {400, 450}, CorDe(BOTAO_SAIR), "botão sair");
+    for (const Prova& prova : PROVAS_INICIO)
+        ExigeCor(w, prova.ponto, CorDe(prova.figura), prova.oque);
     Assenta();
     return w;
 }
@@ -105,11 +88,10 @@ Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
     if (w == NENHUMA_JANELA)
         Falha("a tela de jogo não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
-    ExigeCor(w, {5, 5}, CorDe(FUNDO_JOGO), "fundo da tela de jogo");
-    if (com_botao_verificar)
-        ExigeCor(w, PONTO_VERIFICAR, CorDe(BOTAO_VERIFICAR), "botão verificar");
-    // A área da palavra é a última coisa desenhada.
-    ExigeCor(w, {102, 302}, CorDe(FUNDO_PALAVRA), "área da palavra");
+    for (const Prova& prova : PROVAS_JOGO) {
+        if (com_botao_verificar || prova.figura != BOTAO_VERIFICAR)
+            ExigeCor(w, prova.ponto, CorDe(prova.figura), prova.oque);
+    }
     Assenta();
     return w;
 }
@@ -133,7 +115,7 @@ void JogoE2E::Fecha(Janela janela)
     // O pedido só é visto depois do próximo evento do mouse. Dois movimentos,
     // caso o ponteiro já esteja no primeiro ponto; a janela pode fechar logo
     // depois do primeiro.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Dorme(0.1);
     if (x->MovePonteiro(janela, 20, 20))
         x->MovePonteiro(janela, 21, 21);
     EsperaSumir(janela);
@@ -141,9 +123,9 @@ void JogoE2E::Fecha(Janela janela)
 
 ResultadoJogo JogoE2E::TerminaBem()
 {
-    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_FIM);
-    while (jogo->Rodando() && std::chrono::steady_clock::now() < fim)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double fim = Agora() + PRAZO_FIM;
+    while (jogo->Rodando() && Agora() < fim)
+        Dorme(0.02);
     if (jogo->Rodando()) {
         // O que ficou aberto costuma dizer qual clique foi parar onde não devia.
         std::string abertas;
@@ -159,40 +141,13 @@ ResultadoJogo JogoE2E::TerminaBem()
     return r;
 }
 
-Cor JogoE2E::CorDaLetra(char letra) const
-{
-    return cores.CorDe(alfabeto.at(static_cast<size_t>(letra - 'A')));
-}
-
 Partida JogoE2E::LePartida(Janela w)
 {
-    Partida partida;
-    auto cor = x->LePixel(w, 400, 175);
-    if (!cor)
-        Falha("a tela de jogo sumiu");
-    auto figura = cores.ImagemMaisProxima(*cor);
-    for (size_t k = 0; figura && k < imagens.size(); ++k) {
-        if (imagens[k] == *figura)
-            partida.indice = static_cast<int>(k);
-    }
-    if (partida.indice < 0)
-        Falha("nenhuma figura tem a cor " + TextoCor(*cor));
-    partida.figura = *figura;
-    partida.palavra = palavras[static_cast<size_t>(partida.indice)];
-    for (int i = 0; i < 10; ++i) {
-        Ponto p = CentroDaPeca(i);
-        auto c = x->LePixel(w, p.x, p.y);
-        auto imagem = c ? cores.ImagemMaisProxima(*c) : std::nullopt;
-        char letra = 0;
-        for (size_t k = 0; imagem && k < alfabeto.size(); ++k) {
-            if (alfabeto[k] == *imagem)
-                letra = static_cast<char>('A' + k);
-        }
-        if (letra == 0)
-            Falha("a peça " + std::to_string(i) + " não mostra letra: " + (c ? TextoCor(*c) : "?"));
-        partida.letras[static_cast<size_t>(i)] = letra;
-    }
-    return partida;
+    std::string problema;
+    std::optional<Partida> partida = ::LePartida(*x, w, kit, &problema);
+    if (!partida)
+        Falha(problema);
+    return *partida;
 }
 
 std::vector<int> JogoE2E::PecasDaPalavra(const Partida& partida)
@@ -224,6 +179,16 @@ void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao
     ExigeCor(w, p, CorDe(FUNDO_LETRA), "peça " + std::to_string(i) + " apagada");
 }
 
+void JogoE2E::Ganha(Janela w)
+{
+    Partida p = LePartida(w);
+    std::vector<int> pecas = PecasDaPalavra(p);
+    for (size_t k = 0; k < pecas.size(); ++k)
+        TomaPeca(w, p, pecas[k], static_cast<int>(k));
+    x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
+    EsperaSumir(w);
+}
+
 Janela JogoE2E::EsperaTelaFinal(const std::string& figura)
 {
     Janela w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
@@ -231,7 +196,7 @@ Janela JogoE2E::EsperaTelaFinal(const std::string& figura)
         Falha("a tela final não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
     Cor cor = CorDe(figura);
-    ExigeCor(w, {400, 300}, cor, figura);
+    ExigeCor(w, PONTO_FINAL, cor, figura);
     auto imagem = x->LeImagem(w);
     if (!imagem)
         Falha("a tela final sumiu antes de ser lida");

@@ -4,24 +4,20 @@
 #define QUELVAR_TESTE_E2E_COMUM_H
 
 #include "Caminhos.h"
-#include "Cores.h"
+#include "KitDeCores.h"
 #include "ProcessoJogo.h"
+#include "TelasDoJogo.h"
 #include "X11Teste.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-inline const std::string TITULO = "Quelvar - QX 2015";
-inline const std::string TITULO_FINAL = "Quelvar- QX 2015";
 inline const std::string BANNER = "Quelvar - QX 2015\n"
                                   "Jogo de formar palavras\n"
                                   "Clique nas letras para escrever o nome da figura e depois em Verificar.\n";
-
 const std::string SEM_SAMPLE = "Falha ao carregar sample.\n";
 
 // Prazos folgados: só pesam quando algo falha.
@@ -29,28 +25,8 @@ constexpr double PRAZO_JANELA = 15.0;
 constexpr double PRAZO_DESENHO = 5.0;
 constexpr double PRAZO_FIM = 20.0;
 
-// Pontos de clique que não caem em caixa nenhuma da tela em questão.
-struct Ponto {
-    int x, y;
-};
-inline void PrintTo(const Ponto& p, std::ostream* saida)
-{
-    *saida << "(" << p.x << ", " << p.y << ")";
-}
-constexpr Ponto PONTO_INICIAR{400, 330};
-constexpr Ponto PONTO_SAIR{400, 450};
-constexpr Ponto PONTO_VERIFICAR{400, 445};
-
-// O que um jogador vê numa tela de jogo.
-struct Partida {
-    int indice = -1;        // índice da figura (entrada de path_img.txt)
-    std::string figura;     // caminho da figura
-    std::string palavra;    // palavra da figura (palavras.txt)
-    std::array<char, 10> letras{}; // letra de cada peça
-};
-
-// Lê as entradas (palavras separadas por espaço) de um catálogo.
-std::vector<std::string> LeCatalogo(const std::string& arquivo);
+// Entradas de um catálogo do kit de cores.
+std::vector<std::string> CatalogoDoKit(const std::string& arquivo);
 std::string Repete(const std::string& texto, int vezes);
 
 class JogoE2E : public ::testing::Test {
@@ -74,15 +50,17 @@ protected:
     // Espera o fim do programa e confere o status 0 e o banner.
     ResultadoJogo TerminaBem();
 
+    // A partida da tela de jogo; falha se ela não se lê.
     Partida LePartida(Janela jogo);
     // Peças que escrevem a palavra, uma por letra, sem repetir peça.
     static std::vector<int> PecasDaPalavra(const Partida& partida);
 
-    static Ponto CentroDaPeca(int i) { return Ponto{15 + 78 * i + 34, 534}; }
-    static Ponto CentroDoEspaco(int tamanho, int k) { return Ponto{405 - 39 * tamanho + 78 * k + 34, 344}; }
-    Cor CorDaLetra(char letra) const;
-    Cor CorDe(const std::string& caminho) const { return cores.CorDe(caminho); }
+    Cor CorDaLetra(char letra) const { return kit.CorDaLetra(letra); }
+    Cor CorDe(const std::string& caminho) const { return kit.CorDe(caminho); }
 
+    // Toma as peças da palavra na ordem, clica em Verificar e espera a tela
+    // de jogo sumir: uma partida ganha.
+    void Ganha(Janela jogo);
     // Clica na peça i e espera a letra dela no espaço k e a peça apagada.
     void TomaPeca(Janela jogo, const Partida& partida, int i, int k, int botao = 1);
     bool PixelPerto(Janela janela, Ponto p, Cor cor);
@@ -95,8 +73,7 @@ protected:
     // Dá tempo de a tela registrar as filas depois do último desenho.
     static void Assenta();
 
-    Cores cores;
-    std::vector<std::string> palavras, imagens, alfabeto;
+    KitDeCores kit;
     std::unique_ptr<X11Teste> x;
     std::unique_ptr<ProcessoJogo> jogo;
 };

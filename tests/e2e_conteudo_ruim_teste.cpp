@@ -7,13 +7,12 @@
 #include "e2e_comum.h"
 
 #include "GravadorSom.h"
+#include "Relogio.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -51,30 +50,6 @@ std::string BytesAoAcaso(size_t n, std::uint32_t semente)
     for (char& b : bytes)
         b = static_cast<char>(gerador() & 0xFF);
     return bytes;
-}
-
-// Os brancos da extração formatada (>>) no locale "C".
-bool Branco(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Entradas como o jogo as lê: a marca de ordem de bytes do começo (que o
-// Bloco de Notas grava) não faz parte da primeira.
-std::vector<std::string> Entradas(const std::string& texto)
-{
-    std::vector<std::string> entradas;
-    size_t i = texto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (i < texto.size()) {
-        while (i < texto.size() && Branco(texto[i]))
-            ++i;
-        size_t inicio = i;
-        while (i < texto.size() && !Branco(texto[i]))
-            ++i;
-        if (i > inicio)
-            entradas.push_back(texto.substr(inicio, i - inicio));
-    }
-    return entradas;
 }
 
 // O que uma consulta da entrada k devolve: ela mesma, a última quando o
@@ -128,7 +103,7 @@ enum class Cenario {
 // pico até ali.
 class Medida {
 public:
-    explicit Medida(pid_t pid) : pid_(pid), inicio_(std::chrono::steady_clock::now()), fio_([this] { Amostra(); }) {}
+    explicit Medida(pid_t pid) : pid_(pid), inicio_(Agora()), fio_([this] { Amostra(); }) {}
     ~Medida() { Para(); }
 
     void Para()
@@ -136,7 +111,7 @@ public:
         if (fio_.joinable()) {
             parar_ = true;
             fio_.join();
-            segundos_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count();
+            segundos_ = Agora() - inicio_;
         }
     }
     double Segundos() const { return segundos_; }
@@ -145,19 +120,14 @@ public:
 private:
     void Amostra()
     {
-        const std::string arquivo = "/proc/" + std::to_string(pid_) + "/status";
         while (!parar_) {
-            std::ifstream status(arquivo);
-            for (std::string linha; std::getline(status, linha);) {
-                if (linha.rfind("VmHWM:", 0) == 0)
-                    pico_kib_ = std::max(pico_kib_, std::atol(linha.c_str() + 6));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pico_kib_ = std::max(pico_kib_, Processo::CampoStatusDe(pid_, "VmHWM"));
+            Dorme(0.005);
         }
     }
 
     pid_t pid_;
-    std::chrono::steady_clock::time_point inicio_;
+    double inicio_;
     std::atomic<bool> parar_{false};
     long pico_kib_ = 0;
     double segundos_ = 0;
@@ -189,8 +159,8 @@ protected:
     // Figura da tela de jogo, pela cor no meio dela.
     std::string FiguraNaTela(Janela w)
     {
-        auto cor = x->LePixel(w, 400, 175);
-        auto figura = cor ? cores.ImagemMaisProxima(*cor) : std::nullopt;
+        auto cor = x->LePixel(w, PONTO_FIGURA.x, PONTO_FIGURA.y);
+        auto figura = cor ? kit.cores.ImagemMaisProxima(*cor) : std::nullopt;
         if (!figura || figura->rfind(PASTA_FIGURAS, 0) != 0)
             Falha("nenhuma figura na tela de jogo: " + (cor ? TextoCor(*cor) : std::string("?")));
         return *figura;
@@ -201,12 +171,7 @@ protected:
     {
         Ponto p = CentroDaPeca(i);
         auto cor = x->LePixel(w, p.x, p.y);
-        auto imagem = cor ? cores.ImagemMaisProxima(*cor) : std::nullopt;
-        for (size_t k = 0; imagem && k < alfabeto.size(); ++k) {
-            if (alfabeto[k] == *imagem)
-                return static_cast<char>('A' + k);
-        }
-        return std::nullopt;
+        return cor ? kit.LetraDaCor(*cor) : std::nullopt;
     }
 
     void Clica(Janela w, Ponto p) { x->Clica(w, p.x, p.y); }
@@ -220,7 +185,7 @@ protected:
         if (!figura_final.empty()) {
             EsperaSumir(EsperaTelaFinal(figura_final));
         } else {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            Dorme(1.0);
             EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL, jogo->Pid()).empty()) << "tela final sem figura ficou aberta";
         }
         return EsperaTelaInicial(inicio);
@@ -270,11 +235,11 @@ protected:
             Partida p = LePartida(w);
             GravadorSom som;
             som.Inicia();
-            const auto antes = std::chrono::steady_clock::now();
+            const double antes = Agora();
             TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
             std::printf("[ medida   ] clique numa peça: letra no lugar em %.0f ms\n",
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - antes).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                        (Agora() - antes) * 1e3);
+            Dorme(0.5);
             som.Para();
             EXPECT_EQ(som.TemSom(), audivel) << "som da peça";
             Fecha(w);
@@ -297,8 +262,8 @@ protected:
         for (int i = 0; i < 10; ++i)
             EXPECT_TRUE(PixelPerto(w, CentroDaPeca(i), fundo)) << "a peça " << i << " mostra uma figura";
         const std::string figura = FiguraNaTela(w);
-        auto k = std::find(imagens.begin(), imagens.end(), figura) - imagens.begin();
-        int tamanho = static_cast<int>(palavras.at(static_cast<size_t>(k)).size());
+        auto k = std::find(kit.figuras.begin(), kit.figuras.end(), figura) - kit.figuras.begin();
+        int tamanho = static_cast<int>(kit.palavras.at(static_cast<size_t>(k)).size());
         Ponto espaco = CentroDoEspaco(tamanho, 0);
         Cor antes = x->LePixel(w, espaco.x, espaco.y).value();
         Clica(w, CentroDaPeca(4));
@@ -472,7 +437,7 @@ std::map<std::string, std::string> Reformata(const std::string& antes, const std
 {
     std::map<std::string, std::string> novos;
     for (const char* arquivo : {CATALOGO_PALAVRAS, CATALOGO_FIGURAS, CATALOGO_ALFABETO})
-        novos[arquivo] = Junta(LeCatalogo(arquivo), antes, depois);
+        novos[arquivo] = Junta(CatalogoDoKit(arquivo), antes, depois);
     return novos;
 }
 
@@ -480,7 +445,7 @@ std::map<std::string, std::string> Reformata(const std::string& antes, const std
 std::map<std::string, std::string> Palavras(const std::function<std::string(std::string)>& troca)
 {
     std::vector<std::string> novas;
-    for (const auto& p : LeCatalogo(CATALOGO_PALAVRAS))
+    for (const auto& p : CatalogoDoKit(CATALOGO_PALAVRAS))
         novas.push_back(troca(p));
     return {{CATALOGO_PALAVRAS, Junta(novas, "", "\n")}};
 }
@@ -496,7 +461,7 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
     for (const auto& [arquivo, conteudo] : novos)
         jogo->Escreve(arquivo, conteudo);
     auto catalogo = [&](const std::string& arquivo) {
-        return novos.count(arquivo) ? Entradas(novos[arquivo]) : LeCatalogo(arquivo);
+        return novos.count(arquivo) ? Entradas(novos[arquivo]) : CatalogoDoKit(arquivo);
     };
     const auto figuras = catalogo(CATALOGO_FIGURAS);
     const auto palavras_linha = catalogo(CATALOGO_PALAVRAS);
@@ -658,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       std::map<std::string, std::string> novos;
                       for (const char* arquivo : {CATALOGO_PALAVRAS, CATALOGO_FIGURAS}) {
-                          auto e = LeCatalogo(arquivo);
+                          auto e = CatalogoDoKit(arquivo);
                           novos[arquivo] = Junta({e.begin(), e.begin() + 5}, "", "\n");
                       }
                       return novos;

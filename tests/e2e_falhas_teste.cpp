@@ -4,8 +4,8 @@
 // lugares ficam em e2e_conteudo_ruim_teste.cpp.
 #include "e2e_comum.h"
 
-#include <chrono>
-#include <thread>
+#include "Relogio.h"
+
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(Falhas, SemFigurasFinaisNemBotaoVerificar)
     ExigeCor(w, PONTO_VERIFICAR, CorDe(FUNDO_JOGO), "botão sem figura não é desenhado");
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Dorme(1.0);
     EXPECT_TRUE(x->ProcuraJanelas(TITULO_FINAL).empty()) << "tela final sem figura ficou aberta";
     EXPECT_EQ(jogo->ErroAteAgora(), "Falha ao carregar imagem final de triste");
     inicio = EsperaTelaInicial(inicio);
@@ -122,13 +122,7 @@ TEST_F(Falhas, SemFigurasFinaisNemBotaoVerificar)
     // Agora ganhando: a mensagem seguinte continua na mesma linha.
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
-    w = EsperaTelaJogo(inicio, false);
-    Partida p = LePartida(w);
-    std::vector<int> pecas = PecasDaPalavra(p);
-    for (size_t k = 0; k < pecas.size(); ++k)
-        TomaPeca(w, p, pecas[k], static_cast<int>(k));
-    x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
-    EsperaSumir(w);
+    Ganha(EsperaTelaJogo(inicio, false));
     inicio = EsperaTelaInicial(inicio);
 
     x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);

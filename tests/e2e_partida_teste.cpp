@@ -1,22 +1,21 @@
 // Partidas inteiras jogadas como um jogador que lê a tela.
 #include "e2e_comum.h"
 
+#include "Relogio.h"
+
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 using Partidas = JogoE2E;
-using Relogio = std::chrono::steady_clock;
 
-// Segundos entre `desde` e o sumiço da janela.
-double SegundosAteSumir(X11Teste& x, Janela janela, Relogio::time_point desde)
+// Segundos entre `desde` (Agora()) e o sumiço da janela.
+double SegundosAteSumir(X11Teste& x, Janela janela, double desde)
 {
     if (!x.EsperaSumir(janela, PRAZO_JANELA))
         throw std::runtime_error("a tela final não fechou");
-    return std::chrono::duration<double>(Relogio::now() - desde).count();
+    return Agora() - desde;
 }
 
 TEST_F(Partidas, TresPartidasSeguidasESaida)
@@ -48,13 +47,13 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     Ponto ps = CentroDaPeca(sobra);
     Cor antes = x->LePixel(w, ps.x, ps.y).value();
     x->Clica(w, ps.x, ps.y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Dorme(0.5);
     EXPECT_TRUE(PixelPerto(w, ps, antes)) << "peça " << sobra << " mudou com a palavra já completa";
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
     Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
     // Cinco batidas de um segundo; só o limite de baixo, folgado.
-    EXPECT_GE(SegundosAteSumir(*x, fim, Relogio::now()), 4.5);
+    EXPECT_GE(SegundosAteSumir(*x, fim, Agora()), 4.5);
     inicio = EsperaTelaInicial(inicio);
 
     // 2: verificar logo de cara perde. Durante a contagem nada vale: nem o
@@ -63,7 +62,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
     fim = EsperaTelaFinal(FIGURA_TRISTE);
-    auto mostrada = Relogio::now();
+    double mostrada = Agora();
     x->PedeFechar(fim);
     x->Clica(fim, PONTO_SAIR.x, PONTO_SAIR.y);
     EXPECT_GE(SegundosAteSumir(*x, fim, mostrada), 4.5);
@@ -110,7 +109,7 @@ TEST_P(FecharJanela, SoValeDepoisDeUmEventoDoMouseEEncerraOPrograma)
         TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
     }
     x->PedeFechar(w);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Dorme(0.5);
     EXPECT_TRUE(x->Visivel(w)) << "fechou sem esperar o mouse";
     if (x->MovePonteiro(w, 30, 30))
         x->MovePonteiro(w, 31, 30);

@@ -3,17 +3,11 @@
 
 #include "GravadorSom.h"
 
-#include <chrono>
-#include <thread>
+#include "Relogio.h"
 
 namespace {
 
 using Som = JogoE2E;
-
-void Espera(double segundos)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
-}
 
 TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
 {
@@ -25,7 +19,7 @@ TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
     Janela w = EsperaTelaJogo(inicio);
-    Espera(0.5);
+    Dorme(0.5);
     clique.Para();
     EXPECT_TRUE(clique.TemSom()) << "Iniciar não tocou; gravados " << clique.Duracao() << " s";
 
@@ -33,7 +27,7 @@ TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
     GravadorSom fora;
     fora.Inicia();
     x->Clica(w, 400, 200);
-    Espera(0.8);
+    Dorme(0.8);
     fora.Para();
     EXPECT_FALSE(fora.TemSom()) << "som sem clique em caixa";
     EXPECT_GT(fora.Duracao(), 0.3);
@@ -42,7 +36,7 @@ TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
     GravadorSom letra;
     letra.Inicia();
     TomaPeca(w, p, 0, 0);
-    Espera(0.5);
+    Dorme(0.5);
     letra.Para();
     auto trechos = letra.Trechos();
     ASSERT_FALSE(trechos.empty()) << "a peça não tocou";

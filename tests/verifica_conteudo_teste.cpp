@@ -1,19 +1,20 @@
 // verifica-conteudo rodado como o professor roda: confere a saída e o código
 // de saída do programa.
+#include "Processo.h"
+#include "Relogio.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,27 +26,21 @@ struct Resultado {
 };
 
 // O stderr fica de fora: sem placa de som a Allegro reclama lá.
-Resultado Roda(const std::string& argumentos)
+Resultado Roda(const std::vector<std::string>& argumentos)
 {
-    const std::string comando = std::string("'") + VERIFICA_CONTEUDO + "' " + argumentos
-                                + " 2>/dev/null";
-    Resultado r{-1, {}};
-    FILE* saida = popen(comando.c_str(), "r");
-    if (!saida)
-        return r;
-    std::string linha;
-    for (int c; (c = std::fgetc(saida)) != EOF;) {
-        if (c == '\n') {
-            r.linhas.push_back(linha);
-            linha.clear();
-        } else {
-            linha += static_cast<char>(c);
-        }
-    }
-    if (!linha.empty())
+    const std::filesystem::path pasta = PastaTemporaria("quelvar_verifica");
+    Lancamento l;
+    l.argumentos = {VERIFICA_CONTEUDO};
+    l.argumentos.insert(l.argumentos.end(), argumentos.begin(), argumentos.end());
+    l.saida = pasta / "saida";
+    Processo p;
+    p.Inicia(l);
+    std::optional<FimDoProcesso> fim = p.Espera(60);
+    Resultado r{fim && !fim->por_sinal ? fim->status : -1, {}};
+    std::istringstream saida(LeArquivo(l.saida));
+    for (std::string linha; std::getline(saida, linha);)
         r.linhas.push_back(linha);
-    const int estado = pclose(saida);
-    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    std::filesystem::remove_all(pasta);
     return r;
 }
 
@@ -53,7 +48,7 @@ namespace fs = std::filesystem;
 
 std::string Pasta(const std::string& relativa)
 {
-    return std::string("'") + QUELVAR_RAIZ + "/" + relativa + "'";
+    return std::string(QUELVAR_RAIZ) + "/" + relativa;
 }
 
 } // namespace
@@ -61,7 +56,7 @@ std::string Pasta(const std::string& relativa)
 TEST(VerificaConteudo, AceitaOConteudoDoJogoEAFixtureDeCores)
 {
     for (const char* pasta : {"jogo", "tests/fixtures/cores"}) {
-        const Resultado r = Roda(Pasta(pasta));
+        const Resultado r = Roda({Pasta(pasta)});
         EXPECT_EQ(r.codigo, 0) << pasta;
         EXPECT_EQ(r.linhas, std::vector<std::string>{"Conteúdo válido: 28 palavras, 26 letras."})
             << pasta;
@@ -94,7 +89,7 @@ TEST(VerificaConteudo, ApontaCadaProblemaDoConteudoQuebrado)
         "Sons/button-3.wav: não pôde ser lido como som",
         "18 problemas encontrados.",
     };
-    const Resultado r = Roda(Pasta("tests/fixtures/conteudo_quebrado"));
+    const Resultado r = Roda({Pasta("tests/fixtures/conteudo_quebrado")});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.linhas, esperado);
 }
@@ -106,7 +101,7 @@ TEST(VerificaConteudo, PastaVaziaApontaCadaArquivoQueFalta)
     std::filesystem::remove_all(vazia);
     std::filesystem::create_directories(vazia);
 
-    const Resultado r = Roda("'" + vazia.string() + "'");
+    const Resultado r = Roda({vazia.string()});
     EXPECT_EQ(r.codigo, 1);
     // 3 catálogos, 10 imagens fixas e 2 sons.
     ASSERT_EQ(r.linhas.size(), 16u);
@@ -119,20 +114,15 @@ TEST(VerificaConteudo, PastaVaziaApontaCadaArquivoQueFalta)
 
 TEST(VerificaConteudo, SemPastaValidaNaoConfereNada)
 {
-    for (const char* argumentos : {"", "'/pasta/que/nao/existe'", "a b"}) {
+    const std::vector<std::vector<std::string>> casos = {{}, {"/pasta/que/nao/existe"}, {"a", "b"}};
+    for (const auto& argumentos : casos) {
         const Resultado r = Roda(argumentos);
-        EXPECT_EQ(r.codigo, 2) << argumentos;
-        EXPECT_TRUE(r.linhas.empty()) << argumentos;
+        EXPECT_EQ(r.codigo, 2) << argumentos.size() << " argumentos";
+        EXPECT_TRUE(r.linhas.empty()) << argumentos.size() << " argumentos";
     }
 }
 
 namespace {
-
-std::string Le(const fs::path& caminho)
-{
-    std::ifstream entrada(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(entrada), {});
-}
 
 void Escreve(const fs::path& caminho, const std::string& conteudo)
 {
@@ -205,7 +195,7 @@ public:
         Escreve(pasta / catalogo, texto);
     }
 
-    Resultado Verifica() { return Roda("'" + pasta.string() + "'"); }
+    Resultado Verifica() { return Roda({pasta.string()}); }
 
     fs::path pasta;
 };
@@ -252,17 +242,17 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
           "não vale em outra máquina",
           "1 problema encontrado."}},
         {"BOM do Bloco de Notas",
-         [](PacoteEstragado& p) { Escreve(p.pasta / "palavras.txt", "\xEF\xBB\xBF" + Le(p.pasta / "palavras.txt")); },
+         [](PacoteEstragado& p) { Escreve(p.pasta / "palavras.txt", "\xEF\xBB\xBF" + LeArquivo(p.pasta / "palavras.txt")); },
          {"palavras.txt: começa com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM", "1 problema encontrado."}},
         {"foto deitada",
          [](PacoteEstragado& p) {
-             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", ComOrientacao(Le(p.pasta / "Imagens/Figuras/f03.jpg"), 6));
+             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", ComOrientacao(LeArquivo(p.pasta / "Imagens/Figuras/f03.jpg"), 6));
          },
          {f03 + " tem orientação EXIF 6; o jogo a mostra sem girar (gire os pixels e tire a orientação)",
           "1 problema encontrado."}},
         {"figura que declara 23000x23000",
          [](PacoteEstragado& p) {
-             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", DeclaraTamanho(Le(p.pasta / "Imagens/Figuras/f03.jpg"), 23000, 23000));
+             Escreve(p.pasta / "Imagens/Figuras/f03.jpg", DeclaraTamanho(LeArquivo(p.pasta / "Imagens/Figuras/f03.jpg"), 23000, 23000));
          },
          {f03 + " tem 23000x23000; o jogo não carrega figuras de mais de 8192 pixels de lado ou 16 megapixels",
           "1 problema encontrado."}},
@@ -298,7 +288,7 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
          {"Sons/button-3.wav: não é um arquivo comum", "1 problema encontrado."}},
         {"WAV gravado num pipe",
          [](PacoteEstragado& p) {
-             Escreve(p.pasta / "Sons/button-3.wav", Wav(Le(p.pasta / "Sons/button-3.wav").substr(44), 0x7ffff024u, 0x7ffff000u));
+             Escreve(p.pasta / "Sons/button-3.wav", Wav(LeArquivo(p.pasta / "Sons/button-3.wav").substr(44), 0x7ffff024u, 0x7ffff000u));
          },
          {"Sons/button-3.wav: declara 2147479552 bytes de som, mas o jogo toca 13230 (o que o arquivo tem, até 16 MiB)",
           "1 problema encontrado."}},
@@ -333,7 +323,7 @@ TEST_F(PacoteEstragado, CincoMilEntradas)
 {
     const int n = 5000;
     Escreve(pasta / "Imagens/Figuras/bomba.jpg",
-            DeclaraTamanho(Le(pasta / "Imagens/Figuras/f00.jpg"), 23000, 23000));
+            DeclaraTamanho(LeArquivo(pasta / "Imagens/Figuras/f00.jpg"), 23000, 23000));
     for (const bool bomba : {false, true}) {
         std::string palavras, figuras;
         for (int i = 0; i < n; ++i) {
@@ -343,9 +333,9 @@ TEST_F(PacoteEstragado, CincoMilEntradas)
         }
         Escreve(pasta / "palavras.txt", palavras);
         Escreve(pasta / "path_img.txt", figuras);
-        const auto antes = std::chrono::steady_clock::now();
+        const double antes = Agora();
         const Resultado r = Verifica();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - antes).count();
+        const double s = Agora() - antes;
         std::printf("[ medida   ] %d entradas%s: %.2f s\n", n, bomba ? " (todas a mesma bomba)" : "", s);
         EXPECT_LT(s, 10.0);
         EXPECT_EQ(r.codigo, bomba ? 1 : 0);

@@ -1,7 +1,11 @@
 // Capturas de tela do jogo de verdade, com o conteúdo de jogo/, para o README:
 // tela inicial, partida em andamento, fim feliz (vitória) e fim triste (derrota).
 // Uso: capturas PROGRAMA PASTA_DO_JOGO PASTA_DE_SAIDA   (precisa de $DISPLAY)
+#include "Caminhos.h"
+#include "KitDeCores.h"
 #include "ProcessoJogo.h"
+#include "Relogio.h"
+#include "TelasDoJogo.h"
 #include "X11Teste.h"
 
 #include <allegro5/allegro.h>
@@ -9,24 +13,18 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string TITULO = "Quelvar - QX 2015";
-const std::string TITULO_FINAL = "Quelvar- QX 2015";
 
 // A palavra das duas partidas; a figura vem do catálogo do próprio pacote.
 const std::string PALAVRA = "GATO";
@@ -53,35 +51,9 @@ struct Figura {
     std::vector<Cor> pixels;
 };
 
-struct Ponto {
-    int x, y;
-};
-
-Ponto PontoDaPeca(int i)
-{
-    return {15 + 78 * i, 500};
-}
-
-Ponto PontoDoEspaco(int tamanho, int k)
-{
-    return {405 - 39 * tamanho + 78 * k, 310};
-}
-
 [[noreturn]] void Falha(const std::string& mensagem)
 {
     throw std::runtime_error(mensagem);
-}
-
-std::vector<std::string> LeCatalogo(const fs::path& arquivo)
-{
-    std::ifstream entrada(arquivo);
-    if (!entrada)
-        Falha("não abre " + arquivo.string());
-    std::vector<std::string> entradas;
-    std::string item;
-    while (entrada >> item)
-        entradas.push_back(item);
-    return entradas;
 }
 
 Figura CarregaFigura(const fs::path& pasta, const std::string& relativo)
@@ -147,11 +119,6 @@ void GravaPng(const ImagemJanela& imagem, const fs::path& arquivo)
     std::cout << "gravada " << arquivo.string() << "\n";
 }
 
-void Dorme(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 class Capturas {
 public:
     Capturas(const fs::path& programa, const fs::path& pasta_, const fs::path& saida_);
@@ -190,29 +157,22 @@ Capturas::Capturas(const fs::path& programa, const fs::path& pasta_, const fs::p
     : pasta(pasta_), saida(saida_), jogo(programa, pasta_)
 {
     // A figura da palavra é a da mesma entrada no catálogo do pacote.
-    std::vector<std::string> palavras = LeCatalogo(pasta / "palavras.txt");
-    std::vector<std::string> imagens = LeCatalogo(pasta / "path_img.txt");
+    std::vector<std::string> palavras = LeEntradas(pasta / CATALOGO_PALAVRAS);
+    std::vector<std::string> imagens = LeEntradas(pasta / CATALOGO_FIGURAS);
     auto achada = std::find(palavras.begin(), palavras.end(), PALAVRA);
     if (achada == palavras.end() || static_cast<size_t>(achada - palavras.begin()) >= imagens.size())
         Falha(PALAVRA + " não está no catálogo de " + pasta.string());
     figura_da_palavra = imagens[static_cast<size_t>(achada - palavras.begin())];
 
-    std::vector<std::string> alfabeto = LeCatalogo(pasta / "path_alfabeto.txt");
+    std::vector<std::string> alfabeto = LeEntradas(pasta / CATALOGO_ALFABETO);
     if (alfabeto.size() < 26)
-        Falha("path_alfabeto.txt tem menos de 26 letras");
+        Falha(std::string(CATALOGO_ALFABETO) + " tem menos de 26 letras");
     for (size_t i = 0; i < 26; ++i)
         letras[i] = CarregaFigura(pasta, alfabeto[i]);
-    for (const std::string& nome : {
-             std::string("Imagens/Tela_Inicial/titulo.jpg"),
-             std::string("Imagens/Tela_Inicial/botao_iniciar.jpg"),
-             std::string("Imagens/Tela_Inicial/bota_sair.jpg"),
-             std::string("Imagens/Tela_Intermediaria/botao_verificar.jpg"),
-             std::string("Imagens/Tela_Intermediaria/fundo_letra.jpg"),
-             std::string("Imagens/Tela_Intermediaria/fundo_palavra.jpg"),
-             std::string("Imagens/Tela_Final_Feliz/sorriso.jpg"),
-             std::string("Imagens/Tela_Final_Triste/triste.jpg"),
-             figura_da_palavra,
-         })
+    for (const std::string& nome : {std::string(TITULO_INICIO), std::string(BOTAO_INICIAR), std::string(BOTAO_SAIR),
+                                    std::string(BOTAO_VERIFICAR), std::string(FUNDO_LETRA),
+                                    std::string(FUNDO_PALAVRA), std::string(FIGURA_FELIZ),
+                                    std::string(FIGURA_TRISTE), figura_da_palavra})
         figuras[nome] = CarregaFigura(pasta, nome);
 
     // Toda partida sorteia a mesma palavra: a vitória não depende da sorte.
@@ -221,8 +181,8 @@ Capturas::Capturas(const fs::path& programa, const fs::path& pasta_, const fs::p
         catalogo_palavras += PALAVRA + "\n";
         catalogo_imagens += figura_da_palavra + "\n";
     }
-    jogo.Escreve("palavras.txt", catalogo_palavras);
-    jogo.Escreve("path_img.txt", catalogo_imagens);
+    jogo.Escreve(CATALOGO_PALAVRAS, catalogo_palavras);
+    jogo.Escreve(CATALOGO_FIGURAS, catalogo_imagens);
 }
 
 Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
@@ -236,7 +196,7 @@ Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
 ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const Figura*>>& lista,
                                      const std::string& oque)
 {
-    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_DESENHO);
+    const double fim = Agora() + PRAZO_DESENHO;
     std::string pior;
     while (true) {
         std::optional<ImagemJanela> imagem = x.LeImagem(janela);
@@ -251,9 +211,9 @@ ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<
         }
         if (pior.empty())
             return *imagem;
-        if (std::chrono::steady_clock::now() > fim)
+        if (Agora() > fim)
             Falha(oque + ": " + pior);
-        Dorme(50);
+        Dorme(0.05);
     }
 }
 
@@ -261,35 +221,35 @@ Janela Capturas::EsperaTelaInicial(Janela anterior, ImagemJanela* imagem)
 {
     Janela w = EsperaJanela(TITULO, anterior);
     // O botão Sair é o último desenho da tela.
-    ImagemJanela conferida = EsperaFiguras(w, {{{100, 20}, &F("Imagens/Tela_Inicial/titulo.jpg")},
-                      {{250, 280}, &F("Imagens/Tela_Inicial/botao_iniciar.jpg")},
-                      {{250, 400}, &F("Imagens/Tela_Inicial/bota_sair.jpg")}},
+    ImagemJanela conferida = EsperaFiguras(w, {{{100, 20}, &F(TITULO_INICIO)},
+                      {{250, 280}, &F(BOTAO_INICIAR)},
+                      {{250, 400}, &F(BOTAO_SAIR)}},
                   "tela inicial");
     if (imagem != nullptr)
         *imagem = conferida;
     // A tela só ouve o mouse depois de criar as filas, logo após o desenho.
-    Dorme(300);
+    Dorme(0.3);
     return w;
 }
 
 Janela Capturas::ComecaPartida(Janela inicio)
 {
-    x.Clica(inicio, 400, 330);
+    x.Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     if (!x.EsperaSumir(inicio, PRAZO_JANELA))
         Falha("a tela inicial não fechou depois do Iniciar");
     Janela w = EsperaJanela(TITULO, inicio);
     // A área da palavra é o último desenho da tela de jogo.
     EsperaFiguras(w, {{{255, 50}, &F(figura_da_palavra)},
-                      {{300, 420}, &F("Imagens/Tela_Intermediaria/botao_verificar.jpg")},
-                      {{100, 300}, &F("Imagens/Tela_Intermediaria/fundo_palavra.jpg")}},
+                      {{300, 420}, &F(BOTAO_VERIFICAR)},
+                      {{100, 300}, &F(FUNDO_PALAVRA)}},
                   "tela de jogo");
-    Dorme(300);
+    Dorme(0.3);
     return w;
 }
 
 std::array<char, 10> Capturas::EsperaPecas(Janela janela)
 {
-    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(PRAZO_DESENHO);
+    const double fim = Agora() + PRAZO_DESENHO;
     while (true) {
         std::optional<ImagemJanela> imagem = x.LeImagem(janela);
         if (!imagem)
@@ -299,7 +259,7 @@ std::array<char, 10> Capturas::EsperaPecas(Janela janela)
         for (int i = 0; i < 10 && problema.empty(); ++i) {
             double menor = std::numeric_limits<double>::infinity();
             for (int k = 0; k < 26; ++k) {
-                double d = Diferenca(*imagem, PontoDaPeca(i), letras[static_cast<size_t>(k)]);
+                double d = Diferenca(*imagem, CantoDaPeca(i), letras[static_cast<size_t>(k)]);
                 if (d < menor) {
                     menor = d;
                     pecas[static_cast<size_t>(i)] = static_cast<char>('A' + k);
@@ -313,9 +273,9 @@ std::array<char, 10> Capturas::EsperaPecas(Janela janela)
             std::cout << "peças: " << std::string(pecas.begin(), pecas.end()) << "\n";
             return pecas;
         }
-        if (std::chrono::steady_clock::now() > fim)
+        if (Agora() > fim)
             Falha(problema);
-        Dorme(50);
+        Dorme(0.05);
     }
 }
 
@@ -332,19 +292,19 @@ void Capturas::Escreve(Janela jogo_janela, const std::string& palavra, const std
         if (i == 10)
             Falha(std::string("nenhuma peça livre com a letra ") + letra);
         usadas[static_cast<size_t>(i)] = true;
-        Ponto p = PontoDaPeca(i);
-        x.Clica(jogo_janela, p.x + 34, p.y + 34);
+        Ponto p = CantoDaPeca(i);
+        x.Clica(jogo_janela, p.x + LADO_PECA / 2, p.y + LADO_PECA / 2);
         // A letra vai para o espaço k e a peça fica vazia.
         EsperaFiguras(jogo_janela,
-                      {{PontoDoEspaco(tamanho, static_cast<int>(k)), &letras[static_cast<size_t>(letra - 'A')]},
-                       {p, &F("Imagens/Tela_Intermediaria/fundo_letra.jpg")}},
+                      {{CantoDoEspaco(tamanho, static_cast<int>(k)), &letras[static_cast<size_t>(letra - 'A')]},
+                       {p, &F(FUNDO_LETRA)}},
                       std::string("letra ") + letra);
     }
 }
 
 Janela Capturas::Verifica(Janela jogo_janela, const Figura& esperada, const Figura& outra, const std::string& arquivo)
 {
-    x.Clica(jogo_janela, 400, 445);
+    x.Clica(jogo_janela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     if (!x.EsperaSumir(jogo_janela, PRAZO_JANELA))
         Falha("a tela de jogo não fechou depois do Verificar");
     Janela fim = EsperaJanela(TITULO_FINAL, NENHUMA_JANELA);
@@ -374,21 +334,21 @@ void Capturas::Roda()
     // na palavra, peças apagadas e peças ainda livres.
     std::vector<std::pair<Ponto, const Figura*>> esperadas = {
         {{255, 50}, &F(figura_da_palavra)},
-        {{300, 420}, &F("Imagens/Tela_Intermediaria/botao_verificar.jpg")},
+        {{300, 420}, &F(BOTAO_VERIFICAR)},
     };
     for (int k = 0; k < LETRAS_NA_CAPTURA; ++k)
-        esperadas.push_back({PontoDoEspaco(static_cast<int>(PALAVRA.size()), k),
+        esperadas.push_back({CantoDoEspaco(static_cast<int>(PALAVRA.size()), k),
                              &letras[static_cast<size_t>(PALAVRA[static_cast<size_t>(k)] - 'A')]});
     for (int i = 0; i < 10; ++i) {
         size_t u = static_cast<size_t>(i);
-        esperadas.push_back({PontoDaPeca(i), usadas[u] ? &F("Imagens/Tela_Intermediaria/fundo_letra.jpg")
+        esperadas.push_back({CantoDaPeca(i), usadas[u] ? &F(FUNDO_LETRA)
                                                        : &letras[static_cast<size_t>(pecas[u] - 'A')]});
     }
     imagem = EsperaFiguras(partida, esperadas, "partida em andamento");
     GravaPng(imagem, saida / "tela-jogo.png");
     Escreve(partida, PALAVRA, pecas, usadas, LETRAS_NA_CAPTURA, PALAVRA.size());
-    const Figura& feliz = F("Imagens/Tela_Final_Feliz/sorriso.jpg");
-    const Figura& triste = F("Imagens/Tela_Final_Triste/triste.jpg");
+    const Figura& feliz = F(FIGURA_FELIZ);
+    const Figura& triste = F(FIGURA_TRISTE);
     Janela fim = Verifica(partida, feliz, triste, "fim-feliz.png");
 
     // 3. Partida perdida: as mesmas letras, na ordem errada.
@@ -405,7 +365,7 @@ void Capturas::Roda()
     if (!x.EsperaSumir(fim, PRAZO_FIM))
         Falha("a segunda tela final não fechou");
     inicio = EsperaTelaInicial(partida);
-    x.Clica(inicio, 400, 450);
+    x.Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
     ResultadoJogo r = jogo.Espera(PRAZO_JANELA);
     if (!r.terminou || r.por_sinal || r.status != 0)
         Falha("o jogo não terminou bem; stderr: " + SemRuidoDeBibliotecas(r.erro));

@@ -16,6 +16,7 @@ import random
 import shutil
 import subprocess
 
+import caminhos
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -413,12 +414,6 @@ def som(caminho, efeitos):
                    check=True)
 
 
-def grava_catalogo(nome, entradas):
-    with open(os.path.join(JOGO, nome), "w", encoding="ascii") as f:
-        for e in entradas:
-            f.write(e + "\n")
-
-
 def versao_debian(pacote):
     try:
         return subprocess.run(["dpkg-query", "-W", "-f=${Version}", pacote],
@@ -480,37 +475,39 @@ def main():
     assert len(set(e for _, _, e in FIGURAS)) == 28
 
     jogo = fundo_jogo()
-    grava(jogo, "Imagens/Tela_Intermediaria/fundo_tela_inter.jpg")
-    grava(fundo_palavra(jogo), "Imagens/Tela_Intermediaria/fundo_palavra.jpg")
-    grava(fundo_letra(), "Imagens/Tela_Intermediaria/fundo_letra.jpg")
+    grava(jogo, caminhos.FUNDO_JOGO)
+    grava(fundo_palavra(jogo), caminhos.FUNDO_PALAVRA)
+    grava(fundo_letra(), caminhos.FUNDO_LETRA)
     grava(botao(jogo, (300, 420), (201, 51), "Verificar", (67, 160, 71), 24, icone_certo),
-          "Imagens/Tela_Intermediaria/botao_verificar.jpg")
+          caminhos.BOTAO_VERIFICAR)
     for _, arquivo, caractere in FIGURAS:
-        grava(figura(jogo, caractere), "Imagens/Figuras/%s.jpg" % arquivo)
+        grava(figura(jogo, caractere), caminhos.PASTA_FIGURAS + "%s.jpg" % arquivo)
     letras = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
     for l in letras:
-        grava(letra(l), "Imagens/Letras/%s.jpg" % l)
+        grava(letra(l), caminhos.PASTA_LETRAS + "%s.jpg" % l)
 
     inicio = fundo_inicial()
-    grava(inicio, "Imagens/Tela_Inicial/fundo_tela_inicial.jpg")
-    grava(titulo(inicio), "Imagens/Tela_Inicial/titulo.jpg")
+    grava(inicio, caminhos.FUNDO_INICIO)
+    grava(titulo(inicio), caminhos.TITULO_INICIO)
     grava(botao(inicio, (250, 280), (301, 101), "Iniciar", (67, 160, 71), 44, icone_play),
-          "Imagens/Tela_Inicial/botao_iniciar.jpg")
+          caminhos.BOTAO_INICIAR)
     grava(botao(inicio, (250, 400), (301, 101), "Sair", (229, 57, 53), 44, icone_porta),
-          "Imagens/Tela_Inicial/bota_sair.jpg")
+          caminhos.BOTAO_SAIR)
 
-    grava(tela_feliz(), "Imagens/Tela_Final_Feliz/sorriso.jpg")
-    grava(tela_triste(), "Imagens/Tela_Final_Triste/triste.jpg")
+    grava(tela_feliz(), caminhos.FIGURA_FELIZ)
+    grava(tela_triste(), caminhos.FIGURA_TRISTE)
 
     # Clique de botão: nota curta que some rápido; letra: "pop" subindo.
-    som("Sons/button-14.wav", ["synth", "0.12", "sine", "880", "sine", "1320",
+    som(caminhos.SOM_CLIQUE, ["synth", "0.12", "sine", "880", "sine", "1320",
                                "remix", "-", "fade", "q", "0.004", "0.12", "0.1"])
-    som("Sons/button-3.wav", ["synth", "0.09", "sine", "350:900",
+    som(caminhos.SOM_LETRA, ["synth", "0.09", "sine", "350:900",
                               "fade", "q", "0.004", "0.09", "0.06"])
 
-    grava_catalogo("palavras.txt", palavras)
-    grava_catalogo("path_img.txt", ["Imagens/Figuras/%s.jpg" % a for _, a, _ in FIGURAS])
-    grava_catalogo("path_alfabeto.txt", ["Imagens/Letras/%s.jpg" % l for l in letras])
+    caminhos.grava_catalogo(JOGO, caminhos.CATALOGO_PALAVRAS, palavras)
+    caminhos.grava_catalogo(JOGO, caminhos.CATALOGO_FIGURAS,
+                            [caminhos.PASTA_FIGURAS + "%s.jpg" % a for _, a, _ in FIGURAS])
+    caminhos.grava_catalogo(JOGO, caminhos.CATALOGO_ALFABETO,
+                            [caminhos.PASTA_LETRAS + "%s.jpg" % l for l in letras])
     grava_creditos()
     print("Conteúdo gerado em", JOGO)
 

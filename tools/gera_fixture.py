@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 
+import caminhos
 from PIL import Image
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -32,30 +33,30 @@ PALAVRAS = [
 ]
 
 LETRAS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
-FIGURAS = ["Imagens/Figuras/f%02d.jpg" % i for i in range(len(PALAVRAS))]
+FIGURAS = [caminhos.PASTA_FIGURAS + "f%02d.jpg" % i for i in range(len(PALAVRAS))]
 
 # (caminho, largura, altura), na ordem em que as cores são distribuídas.
 # Grupo (a): tudo o que pode estar na tela do jogo ao mesmo tempo.
 TELA_JOGO = (
-    [("Imagens/Letras/%s.jpg" % l, 68, 68) for l in LETRAS]
+    [(caminhos.PASTA_LETRAS + "%s.jpg" % l, 68, 68) for l in LETRAS]
     + [
-        ("Imagens/Tela_Intermediaria/fundo_letra.jpg", 68, 68),
-        ("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 600, 88),
-        ("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 800, 600),
-        ("Imagens/Tela_Intermediaria/botao_verificar.jpg", 201, 51),
+        (caminhos.FUNDO_LETRA, 68, 68),
+        (caminhos.FUNDO_PALAVRA, 600, 88),
+        (caminhos.FUNDO_JOGO, 800, 600),
+        (caminhos.BOTAO_VERIFICAR, 201, 51),
     ]
     + [(f, 290, 250) for f in FIGURAS]
 )
 # Grupo (b): tela inicial. Grupo (c): tela final.
 TELA_INICIAL = [
-    ("Imagens/Tela_Inicial/fundo_tela_inicial.jpg", 800, 600),
-    ("Imagens/Tela_Inicial/titulo.jpg", 600, 200),
-    ("Imagens/Tela_Inicial/botao_iniciar.jpg", 301, 101),
-    ("Imagens/Tela_Inicial/bota_sair.jpg", 301, 101),
+    (caminhos.FUNDO_INICIO, 800, 600),
+    (caminhos.TITULO_INICIO, 600, 200),
+    (caminhos.BOTAO_INICIAR, 301, 101),
+    (caminhos.BOTAO_SAIR, 301, 101),
 ]
 TELA_FINAL = [
-    ("Imagens/Tela_Final_Feliz/sorriso.jpg", 800, 600),
-    ("Imagens/Tela_Final_Triste/triste.jpg", 800, 600),
+    (caminhos.FIGURA_FELIZ, 800, 600),
+    (caminhos.FIGURA_TRISTE, 800, 600),
 ]
 IMAGENS = TELA_JOGO + TELA_INICIAL + TELA_FINAL
 
@@ -93,12 +94,6 @@ def grava_som(caminho, frequencia):
         ["sox", "-D", "-n", "-r", "44100", "-b", "16", "-c", "1", "-e", "signed-integer",
          completo, "synth", "0.15", "sine", str(frequencia), "gain", "-n", "-6"],
         check=True)
-
-
-def grava_catalogo(nome, entradas):
-    with open(os.path.join(DESTINO, nome), "w", encoding="ascii") as f:
-        for e in entradas:
-            f.write(e + "\n")
 
 
 def confere(cores_por_caminho):
@@ -142,29 +137,29 @@ def gera_quebrado():
             f.write(conteudo)
 
     # 5 palavras e 4 figuras: poucas, e em número diferente.
-    texto("palavras.txt", "GATO\nCASA1\nABCDEFGHIJK\nMAÇÃ\nBOLA\n")
-    texto("path_img.txt", "Imagens/Figuras/f00.jpg\nImagens/Figuras/falta.jpg\n"
+    texto(caminhos.CATALOGO_PALAVRAS, "GATO\nCASA1\nABCDEFGHIJK\nMAÇÃ\nBOLA\n")
+    texto(caminhos.CATALOGO_FIGURAS, "Imagens/Figuras/f00.jpg\nImagens/Figuras/falta.jpg\n"
                           "Imagens/Figuras/grande.jpg\nImagens/Figuras/texto.jpg\n")
     imagem("Imagens/Figuras/f00.jpg", 290, 250)
     imagem("Imagens/Figuras/grande.jpg", 300, 250)
     texto("Imagens/Figuras/texto.jpg", "isto não é uma imagem\n")
     # Falta o Z, e o B é largo demais.
-    texto("path_alfabeto.txt", "".join("Imagens/Letras/%s.jpg\n" % l for l in LETRAS[:-1]))
+    texto(caminhos.CATALOGO_ALFABETO, "".join("Imagens/Letras/%s.jpg\n" % l for l in LETRAS[:-1]))
     for l in LETRAS[:-1]:
-        imagem("Imagens/Letras/%s.jpg" % l, 70 if l == "B" else 68, 68)
+        imagem(caminhos.PASTA_LETRAS + "%s.jpg" % l, 70 if l == "B" else 68, 68)
 
-    imagem("Imagens/Tela_Inicial/fundo_tela_inicial.jpg", 800, 600)
-    imagem("Imagens/Tela_Inicial/titulo.jpg", 700, 270)
-    imagem("Imagens/Tela_Inicial/botao_iniciar.jpg", 300, 101)
+    imagem(caminhos.FUNDO_INICIO, 800, 600)
+    imagem(caminhos.TITULO_INICIO, 700, 270)
+    imagem(caminhos.BOTAO_INICIAR, 300, 101)
     # bota_sair.jpg falta.
-    imagem("Imagens/Tela_Intermediaria/fundo_tela_inter.jpg", 800, 600)
-    imagem("Imagens/Tela_Intermediaria/botao_verificar.jpg", 201, 51)
-    imagem("Imagens/Tela_Intermediaria/fundo_letra.jpg", 68, 68)
-    imagem("Imagens/Tela_Intermediaria/fundo_palavra.jpg", 701, 88)
-    imagem("Imagens/Tela_Final_Feliz/sorriso.jpg", 800, 600)
-    texto("Imagens/Tela_Final_Triste/triste.jpg", "isto também não\n")
+    imagem(caminhos.FUNDO_JOGO, 800, 600)
+    imagem(caminhos.BOTAO_VERIFICAR, 201, 51)
+    imagem(caminhos.FUNDO_LETRA, 68, 68)
+    imagem(caminhos.FUNDO_PALAVRA, 701, 88)
+    imagem(caminhos.FIGURA_FELIZ, 800, 600)
+    texto(caminhos.FIGURA_TRISTE, "isto também não\n")
     # button-14.wav falta; button-3.wav não é som.
-    texto("Sons/button-3.wav", "RIFF quebrado\n")
+    texto(caminhos.SOM_LETRA, "RIFF quebrado\n")
 
 
 def main():
@@ -179,13 +174,13 @@ def main():
     assert len(PALAVRAS) == 28
     assert all(p.isascii() and p.isalpha() and p.isupper() and 3 <= len(p) <= 10
                for p in PALAVRAS)
-    grava_catalogo("palavras.txt", PALAVRAS)
-    grava_catalogo("path_img.txt", FIGURAS)
-    grava_catalogo("path_alfabeto.txt",
-                   ["Imagens/Letras/%s.jpg" % l for l in LETRAS])
+    caminhos.grava_catalogo(DESTINO, caminhos.CATALOGO_PALAVRAS, PALAVRAS)
+    caminhos.grava_catalogo(DESTINO, caminhos.CATALOGO_FIGURAS, FIGURAS)
+    caminhos.grava_catalogo(DESTINO, caminhos.CATALOGO_ALFABETO,
+                   [caminhos.PASTA_LETRAS + "%s.jpg" % l for l in LETRAS])
 
-    grava_som("Sons/button-14.wav", 880)
-    grava_som("Sons/button-3.wav", 440)
+    grava_som(caminhos.SOM_CLIQUE, 880)
+    grava_som(caminhos.SOM_LETRA, 440)
 
     with open(os.path.join(DESTINO, "cores.txt"), "w", encoding="ascii") as f:
         for caminho, _, _ in IMAGENS:
