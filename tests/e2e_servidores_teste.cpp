@@ -3,25 +3,21 @@
 // derrubado com a janela aberta.
 #include "e2e_comum.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Processo.h"
+#include "Relogio.h"
 
-#include <chrono>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
-
-double MsDesde(Relogio::time_point antes)
+double MsDesde(double antes)
 {
-    return std::chrono::duration<double, std::milli>(Relogio::now() - antes).count();
+    return (Agora() - antes) * 1e3;
 }
 
 // Parado com SIGSTOP enquanto o objeto vive; SIGCONT em qualquer saída, para
@@ -61,12 +57,12 @@ TEST_F(Servidores, ServidorDeSomParadoNaoPrendeCliquesNemASaida)
         // A primeira peça toca com o servidor parado; depois da pausa, o
         // vigia do repouso já tentou soltar a voz, que não esvazia mais.
         for (int k = 0; k < 2; ++k) {
-            const auto antes = Relogio::now();
+            const double antes = Agora();
             TomaPeca(w, p, pecas[static_cast<size_t>(k)], k);
             std::printf("[ medida   ] som parado, peça %d: letra no lugar em %.0f ms\n", k, MsDesde(antes));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            Dorme(1.2);
         }
-        const auto antes = Relogio::now();
+        const double antes = Agora();
         Fecha(w);
         ResultadoJogo r = jogo->Espera(PRAZO_FIM);
         const double ms = MsDesde(antes);
@@ -97,71 +93,56 @@ TEST_F(Servidores, SemDispositivoDeSomSoAsMensagensDoJogo)
 // Um Xvfb só deste teste, derrubado com o jogo aberto nele.
 class XvfbProprio {
 public:
-    XvfbProprio()
+    XvfbProprio() : pasta_(PastaTemporaria("quelvar_xvfb"))
     {
-        int canal[2];
-        if (pipe(canal) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(canal[0]);
-            const int nulo = open("/dev/null", O_WRONLY);
-            dup2(nulo, STDOUT_FILENO);
-            dup2(nulo, STDERR_FILENO);
-            const std::string fd = std::to_string(canal[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "+extension", "GLX",
-                   "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
+        // -displayfd 1: o número do display sai na saída, num arquivo.
+        Lancamento l;
+        l.argumentos = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "+extension", "GLX", "-nolisten", "tcp"};
+        l.saida = pasta_ / "display";
+        xvfb_.Inicia(l);
+        const double fim = Agora() + 20;
+        while (display_.empty() && xvfb_.Rodando() && Agora() < fim) {
+            const std::string lido = LeArquivo(l.saida);
+            if (!lido.empty() && lido.back() == '\n')
+                display_ = ":" + lido.substr(0, lido.size() - 1);
+            Dorme(0.05);
         }
-        close(canal[1]);
-        std::string numero;
-        char c;
-        while (read(canal[0], &c, 1) == 1 && c != '\n')
-            numero += c;
-        close(canal[0]);
-        if (numero.empty())
+        if (display_.empty())
             throw std::runtime_error("o Xvfb não informou o display");
-        display_ = ":" + numero;
     }
-    ~XvfbProprio() { Mata(); }
+    ~XvfbProprio()
+    {
+        Mata();
+        std::filesystem::remove_all(pasta_);
+    }
     XvfbProprio(const XvfbProprio&) = delete;
     XvfbProprio& operator=(const XvfbProprio&) = delete;
 
     const std::string& Display() const { return display_; }
-    void Mata()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
+    void Mata() { xvfb_.Mata(); }
 
     // Uma janela com o título no servidor, vista por um cliente à parte
     // (xwininfo): quando o servidor cair, só ele e o jogo perdem a conexão.
     bool TemJanela(const std::string& titulo, double prazo_s) const
     {
-        const std::string comando = "xwininfo -display " + display_ + " -root -tree 2>/dev/null";
-        const auto fim = Relogio::now() + std::chrono::duration<double>(prazo_s);
-        while (Relogio::now() < fim) {
-            std::string saida;
-            if (FILE* f = popen(comando.c_str(), "r")) {
-                char bloco[4096];
-                size_t n;
-                while ((n = std::fread(bloco, 1, sizeof bloco, f)) > 0)
-                    saida.append(bloco, n);
-                pclose(f);
-            }
-            if (saida.find("\"" + titulo + "\"") != std::string::npos)
+        const double fim = Agora() + prazo_s;
+        while (Agora() < fim) {
+            Lancamento l;
+            l.argumentos = {"xwininfo", "-display", display_, "-root", "-tree"};
+            l.saida = pasta_ / "janelas";
+            Processo xwininfo;
+            xwininfo.Inicia(l);
+            xwininfo.Espera(prazo_s);
+            if (LeArquivo(l.saida).find("\"" + titulo + "\"") != std::string::npos)
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Dorme(0.1);
         }
         return false;
     }
 
 private:
-    pid_t pid_ = -1;
+    std::filesystem::path pasta_;
+    Processo xvfb_;
     std::string display_;
 };
 
@@ -171,8 +152,8 @@ TEST_F(Servidores, ServidorXDerrubadoEncerraOJogo)
     jogo->DefineAmbiente("DISPLAY", servidor.Display());
     Inicia();
     ASSERT_TRUE(servidor.TemJanela(TITULO, PRAZO_JANELA)) << "a tela inicial não abriu em " << servidor.Display();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto antes = Relogio::now();
+    Dorme(0.5);
+    const double antes = Agora();
     servidor.Mata();
     ResultadoJogo r = jogo->Espera(PRAZO_FIM);
     const double ms = MsDesde(antes);
