@@ -91,6 +91,38 @@ int main(int argc, char** argv)
         LeEntrada(CATALOGO_ALFABETO, i % 26, caminho);
         MostraArquivo(caminho, XNaPalavra(10, i % 10), Y_PALAVRA);
     }, espera_som);
+
+    // Troca de janela, como de uma tela para a seguinte: cada passo medido à
+    // parte, na ordem do jogo, com a figura de 800 x 600 da tela final.
+    const char* const passos[] = {
+        "troca de janela: FechaJanela",
+        "  AbreJanela (al_create_display)",
+        "  figura 800x600 carregada (decodificada + textura)",
+        "  1o MostraImagem da janela (1o desenho e 1o flip)",
+        "  2o MostraImagem (uma letra)",
+    };
+    const int n_passos = sizeof passos / sizeof passos[0];
+    Amostras tempos[n_passos];
+    for (int i = 0; i < 10; ++i) {
+        double t[n_passos + 1];
+        t[0] = Agora();
+        FechaJanela(janela);
+        t[1] = Agora();
+        janela = AbreJanela(800, 600);
+        if (janela == nullptr)
+            return 1;
+        t[2] = Agora();
+        Imagem figura = CarregaImagem(FIGURA_FELIZ);
+        t[3] = Agora();
+        MostraImagem(figura.get(), 0, 0);
+        t[4] = Agora();
+        MostraImagem(letra.get(), 100, 100);
+        t[5] = Agora();
+        for (int k = 0; k < n_passos; ++k)
+            tempos[k].Poe((t[k + 1] - t[k]) * 1e3);
+    }
+    for (int k = 0; k < n_passos; ++k)
+        std::printf("%-58s %8.3f %8.3f\n", passos[k], tempos[k].Mediana(), tempos[k].P99());
     FechaJanela(janela);
     return 0;
 }

@@ -183,7 +183,8 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
                     media, reta, std::max(media, reta) < 64 ? "ok" : "FORA");
         std::printf("descritores: %d a %d   %s\n", fmin, fmax, fmin == fmax ? "constante, ok" : "VARIAM");
         std::printf("segmentos SysV: %d a %d   %s\n", smin, smax, smin == smax ? "constante, ok" : "VARIAM");
-        std::printf("vivos na tela inicial: até %ld imagens (o quadro da janela aberta conta 1), até %ld sons\n",
+        std::printf("vivos na tela inicial: até %ld imagens (na apresentação inteira o quadro da janela conta 1), "
+                    "até %ld sons\n",
                     imax, somax);
     }
     return falhas == 0 ? 0 : 1;
