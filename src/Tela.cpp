@@ -15,10 +15,11 @@
 // - X11 com a Mesa em software (swrast/llvmpipe, também no Xvfb): o buffer de
 //   trás é memória do cliente, copiada para a janela a cada flip e mantida.
 //   Cada desenho vai direto para o buffer de trás e só a figura nova é
-//   rasterizada: apresentação por região, sem quadro.
+//   rasterizada: apresentação por região, sem quadro (~0,5 ms por figura
+//   pequena, contra 3-4 ms redesenhando 800 x 600).
 // - Drivers que trocam ou descartam o buffer de trás no flip (DRI2/DRI3 de
-//   placa de vídeo, WGL/Direct3D no Windows, macOS): a sonda ao abrir a janela
-//   vê o buffer perdido e o desenho se acumula num quadro fora da tela,
+//   placa de vídeo, WGL/Direct3D no Windows, macOS): a sonda da primeira
+//   janela vê o buffer perdido e o desenho se acumula num quadro fora da tela,
 //   redesenhado inteiro a cada flip (apresentação inteira).
 //
 // QUELVAR_APRESENTACAO=inteira força a apresentação inteira em qualquer
