@@ -6,6 +6,7 @@
 // não encerra o jogo, uma partida que segue.
 #include "e2e_comum.h"
 
+#include "ArquivosFeitos.h"
 #include "GravadorSom.h"
 #include "Relogio.h"
 
@@ -731,26 +732,6 @@ INSTANTIATE_TEST_SUITE_P(Catalogos, CatalogoSemLetras,
 // absurdos, JPEGs que todo visualizador mostra apesar de um aviso, WAVs com
 // cabeçalhos que mentem, catálogos que não são arquivos ---
 
-// Troca largura e altura no quadro (SOF) de um JPEG; `marcador` 0xC2 faz
-// dele um JPEG progressivo.
-std::string DeclaraTamanho(std::string jpeg, int largura, int altura, unsigned char marcador = 0xC0)
-{
-    size_t i = 2;
-    while (i + 9 < jpeg.size() && static_cast<unsigned char>(jpeg[i]) == 0xFF) {
-        const unsigned char tipo = static_cast<unsigned char>(jpeg[i + 1]);
-        if (tipo == 0xC0 || tipo == 0xC2) {
-            jpeg[i + 1] = static_cast<char>(marcador);
-            jpeg[i + 5] = static_cast<char>(altura >> 8);
-            jpeg[i + 6] = static_cast<char>(altura & 0xFF);
-            jpeg[i + 7] = static_cast<char>(largura >> 8);
-            jpeg[i + 8] = static_cast<char>(largura & 0xFF);
-            return jpeg;
-        }
-        i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
-    }
-    throw std::runtime_error("JPEG sem quadro SOF");
-}
-
 // Bytes soltos antes do marcador de fim: a figura inteira já foi lida.
 std::string BytesAntesDoFim(std::string jpeg)
 {
@@ -765,19 +746,6 @@ std::string Jfif201(std::string jpeg)
     jpeg[11] = 2;
     jpeg[12] = 1;
     return jpeg;
-}
-
-std::string Le32(std::uint32_t v)
-{
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
-            static_cast<char>(v >> 24)};
-}
-
-// WAV PCM de 16 bits, mono, 44100 Hz, com os tamanhos que se quiser.
-std::string Wav(const std::string& amostras, std::uint32_t riff, std::uint32_t dados)
-{
-    return "RIFF" + Le32(riff) + "WAVEfmt " + Le32(16) + std::string("\x01\x00\x01\x00", 4) + Le32(44100) +
-           Le32(88200) + std::string("\x02\x00\x10\x00", 4) + "data" + Le32(dados) + amostras;
 }
 
 std::string AmostrasDoClique()

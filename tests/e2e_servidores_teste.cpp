@@ -37,7 +37,21 @@ private:
     pid_t pid_;
 };
 
-class Servidores : public JogoE2E {};
+class Servidores : public JogoE2E {
+protected:
+    // Espera o programa terminar sozinho (sem ser morto por sinal) e escreve
+    // quanto levou desde `antes`; o prazo folgado só pega um travamento.
+    ResultadoJogo EsperaOFim(const char* medida, Relogio::time_point antes)
+    {
+        ResultadoJogo r = jogo->Espera(PRAZO_FIM);
+        const double ms = MsDesde(antes);
+        std::printf("[ medida   ] %s: %.0f ms\n", medida, ms);
+        EXPECT_TRUE(r.terminou) << "o programa não terminou";
+        EXPECT_LT(ms, 5000);
+        EXPECT_FALSE(r.por_sinal) << "morto pelo sinal " << r.status;
+        return r;
+    }
+};
 
 // O servidor de som deste teste (test.sh passa o pid) parado depois do
 // primeiro som, como um som de rede que trava numa sala de thin clients: as
@@ -64,12 +78,7 @@ TEST_F(Servidores, ServidorDeSomParadoNaoPrendeCliquesNemASaida)
         }
         const double antes = Agora();
         Fecha(w);
-        ResultadoJogo r = jogo->Espera(PRAZO_FIM);
-        const double ms = MsDesde(antes);
-        std::printf("[ medida   ] som parado: fim do programa %.0f ms depois do pedido de fechar\n", ms);
-        ASSERT_TRUE(r.terminou) << "o programa não terminou com o servidor de som parado";
-        EXPECT_LT(ms, 5000);
-        EXPECT_FALSE(r.por_sinal) << "morto pelo sinal " << r.status;
+        const ResultadoJogo r = EsperaOFim("som parado: fim do programa depois do pedido de fechar", antes);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.saida, BANNER);
         EXPECT_EQ(r.erro, "");
@@ -155,12 +164,7 @@ TEST_F(Servidores, ServidorXDerrubadoEncerraOJogo)
     Dorme(0.5);
     const double antes = Agora();
     servidor.Mata();
-    ResultadoJogo r = jogo->Espera(PRAZO_FIM);
-    const double ms = MsDesde(antes);
-    std::printf("[ medida   ] servidor X derrubado: fim do programa em %.0f ms\n", ms);
-    ASSERT_TRUE(r.terminou) << "o programa não terminou sem o servidor X";
-    EXPECT_LT(ms, 5000);
-    EXPECT_FALSE(r.por_sinal) << "morto pelo sinal " << r.status;
+    const ResultadoJogo r = EsperaOFim("servidor X derrubado: fim do programa", antes);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.erro, "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
 }

@@ -1,5 +1,6 @@
 // verifica-conteudo rodado como o professor roda: confere a saída e o código
 // de saída do programa.
+#include "ArquivosFeitos.h"
 #include "Processo.h"
 #include "Relogio.h"
 
@@ -127,47 +128,6 @@ namespace {
 void Escreve(const fs::path& caminho, const std::string& conteudo)
 {
     std::ofstream(caminho, std::ios::binary | std::ios::trunc) << conteudo;
-}
-
-std::string Le32(std::uint32_t v)
-{
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
-            static_cast<char>(v >> 24)};
-}
-
-// WAV PCM de 16 bits, mono, 44100 Hz, com os tamanhos que se quiser.
-std::string Wav(const std::string& amostras, std::uint32_t riff, std::uint32_t dados)
-{
-    return "RIFF" + Le32(riff) + "WAVEfmt " + Le32(16) + std::string("\x01\x00\x01\x00", 4) + Le32(44100)
-           + Le32(88200) + std::string("\x02\x00\x10\x00", 4) + "data" + Le32(dados) + amostras;
-}
-
-// O quadro (SOF) de um JPEG passa a declarar largura x altura.
-std::string DeclaraTamanho(std::string jpeg, int largura, int altura)
-{
-    for (size_t i = 2; i + 9 < jpeg.size();) {
-        const unsigned char tipo = static_cast<unsigned char>(jpeg[i + 1]);
-        if (tipo == 0xC0 || tipo == 0xC2) {
-            jpeg[i + 5] = static_cast<char>(altura >> 8);
-            jpeg[i + 6] = static_cast<char>(altura & 0xFF);
-            jpeg[i + 7] = static_cast<char>(largura >> 8);
-            jpeg[i + 8] = static_cast<char>(largura & 0xFF);
-            break;
-        }
-        i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
-    }
-    return jpeg;
-}
-
-// Um bloco APP1 Exif (TIFF Intel) só com a orientação, logo depois do SOI.
-std::string ComOrientacao(const std::string& jpeg, int orientacao)
-{
-    std::string tiff = std::string("II*\0", 4) + Le32(8) + std::string("\x01\x00", 2) + std::string("\x12\x01\x03\x00", 4)
-                       + Le32(1) + static_cast<char>(orientacao) + std::string(3, '\0') + Le32(0);
-    const std::string exif = std::string("Exif\0\0", 6) + tiff;
-    const size_t n = exif.size() + 2;
-    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(n >> 8) + static_cast<char>(n & 0xFF) + exif
-           + jpeg.substr(2);
 }
 
 // Uma cópia da pasta de cores (conteúdo válido) que cada caso estraga.

@@ -1,6 +1,7 @@
 // Alvo do libFuzzer: bytes quaisquer como catálogo e como sequência de
 // operações da lista, cada um conferido com um oráculo simples.
 #include "Catalogo.h"
+#include "Confere.h"
 #include "Lista.h"
 
 #include <unistd.h>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-void Confere(bool condicao, const char* o_que)
-{
-    if (!condicao) {
-        std::fprintf(stderr, "divergência: %s\n", o_que);
-        std::abort();
-    }
-}
 
 // Oráculo do catálogo: separa por brancos, como a extração de texto, depois
 // da marca de ordem de bytes do UTF-8, se o texto começar por ela.

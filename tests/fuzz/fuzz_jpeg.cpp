@@ -1,24 +1,13 @@
 // Alvo do libFuzzer: bytes quaisquer como JPEG, pelo leitor do jogo. Nada pode
 // derrubar, travar nem alocar além dos limites (o libFuzzer mede a memória);
 // uma figura carregada tem o tamanho do cabeçalho e cabe nos limites.
+#include "Confere.h"
 #include "LeitorJpeg.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Confere(bool condicao, const char* o_que)
-{
-    if (!condicao) {
-        std::fprintf(stderr, "divergência: %s\n", o_que);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

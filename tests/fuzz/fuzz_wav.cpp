@@ -1,6 +1,7 @@
 // Alvo do libFuzzer: bytes quaisquer como WAV, pelo leitor do jogo. As
 // amostras entregues à Allegro ficam dentro do arquivo e do limite e são
 // quadros inteiros.
+#include "Confere.h"
 #include "LeitorWav.h"
 
 #include <allegro5/allegro.h>
@@ -9,18 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Confere(bool condicao, const char* o_que)
-{
-    if (!condicao) {
-        std::fprintf(stderr, "divergência: %s\n", o_que);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
