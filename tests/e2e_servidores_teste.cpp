@@ -41,7 +41,7 @@ class Servidores : public JogoE2E {
 protected:
     // Espera o programa terminar sozinho (sem ser morto por sinal) e escreve
     // quanto levou desde `antes`; o prazo folgado só pega um travamento.
-    ResultadoJogo EsperaOFim(const char* medida, Relogio::time_point antes)
+    ResultadoJogo EsperaOFim(const char* medida, double antes)
     {
         ResultadoJogo r = jogo->Espera(PRAZO_FIM);
         const double ms = MsDesde(antes);
