@@ -19,11 +19,15 @@ const char* PreparaFilas(ALLEGRO_DISPLAY* janela, Fila& fila_eventos_display, Fi
     return nullptr;
 }
 
-bool PediuParaFechar(ALLEGRO_EVENT_QUEUE* fila_eventos_display, double segundos)
+bool EsperaMouse(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE* fila_eventos_mouse, double segundos,
+                 ALLEGRO_EVENT& evento_mouse)
 {
     ALLEGRO_TIMEOUT timeout;
     ALLEGRO_EVENT evento;
     al_init_timeout(&timeout, segundos);
     int tem_eventos = al_wait_for_event_until(fila_eventos_display, &evento, &timeout);
-    return tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE;
+    if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
+        return false;
+    al_wait_for_event(fila_eventos_mouse, &evento_mouse);
+    return true;
 }

@@ -12,8 +12,11 @@
 // fontes de eventos. Devolve a mensagem da falha, ou nullptr.
 const char* PreparaFilas(ALLEGRO_DISPLAY* janela, Fila& fila_eventos_display, Fila& fila_eventos_mouse);
 
-// Espera até `segundos` por um evento da janela; true se foi o pedido de
-// fechar. Os outros eventos da janela são descartados.
-bool PediuParaFechar(ALLEGRO_EVENT_QUEUE* fila_eventos_display, double segundos);
+// Uma volta do laço de uma tela: espera até `segundos` por um evento da
+// janela (os que não são o pedido de fechar são descartados) e depois, sem
+// prazo, o próximo evento do mouse, em `evento_mouse`. false quando
+// pediram para fechar.
+bool EsperaMouse(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE* fila_eventos_mouse, double segundos,
+                 ALLEGRO_EVENT& evento_mouse);
 
 #endif

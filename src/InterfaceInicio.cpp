@@ -44,29 +44,21 @@ bool InterfaceInicio::Cria()
         return FalhaNaTela(erro, tela_inicial);
 
     bool continua_jogo = false;
-    while (true) {
-        if (PediuParaFechar(fila_eventos_display.get(), 0.005)) {
-            SomClique();
-            continua_jogo = false;
-            break;
-        }
-        ALLEGRO_EVENT evento_mouse;
-        al_wait_for_event(fila_eventos_mouse.get(), &evento_mouse);
+    ALLEGRO_EVENT evento_mouse;
+    while (EsperaMouse(fila_eventos_display.get(), fila_eventos_mouse.get(), 0.005, evento_mouse)) {
         if (evento_mouse.type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
             continue;
         int x = evento_mouse.mouse.x;
         int y = evento_mouse.mouse.y;
-        if (CAIXA_SAIR.Contem(x, y)) {
-            SomClique();
-            continua_jogo = false;
+        if (CAIXA_SAIR.Contem(x, y))
             break;
-        }
         if (CAIXA_INICIAR.Contem(x, y)) {
-            SomClique();
             continua_jogo = true;
             break;
         }
     }
+    // Fechar, Sair e Iniciar: toda saída do laço toca o clique.
+    SomClique();
 
     // Janela e filas saem antes da próxima tela.
     Destroi(tela_inicial);

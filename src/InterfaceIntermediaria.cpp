@@ -67,17 +67,10 @@ bool InterfaceIntermediaria::Cria()
     bool letras_clicadas[10] = {};
     int vet[10];
     const int tamanho = static_cast<int>(palavra_sorteada.length());
-    bool fechou = false;
-
-    while (true) {
-        // Fechar a janela encerra o jogo, como na tela inicial.
-        if (PediuParaFechar(fila_eventos_display.get(), 0.001)) {
-            SomClique();
-            fechou = true;
-            break;
-        }
-        ALLEGRO_EVENT evento_mouse;
-        al_wait_for_event(fila_eventos_mouse.get(), &evento_mouse);
+    // Fechar a janela encerra o jogo, como na tela inicial.
+    bool fechou = true;
+    ALLEGRO_EVENT evento_mouse;
+    while (EsperaMouse(fila_eventos_display.get(), fila_eventos_mouse.get(), 0.001, evento_mouse)) {
         l.RetornaLetrasEmbaralhadas(vet);
         if (evento_mouse.type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
             continue;
@@ -95,10 +88,12 @@ bool InterfaceIntermediaria::Cria()
             letras_clicadas[i] = true;
         }
         if (CAIXA_VERIFICAR.Contem(x, y)) {
-            SomClique();
+            fechou = false;
             break;
         }
     }
+    // Fechar e Verificar: as duas saídas do laço tocam o clique.
+    SomClique();
 
     bool resul = !fechou && Sorteada.ComparaListas(Word.RetornaPalavraEmLista());
     // Janela e filas saem antes da próxima tela.
