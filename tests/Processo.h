@@ -47,7 +47,6 @@ public:
 
     // Tempo de processador de todas as threads, em nanossegundos; -1 sem processo.
     static long long CpuNsDe(pid_t alvo);
-    long long CpuNs() const { return CpuNsDe(pid); }
     // Campo de /proc/<pid>/status em kB (VmRSS, VmHWM...); -1 se não há.
     static long CampoStatusDe(pid_t alvo, const char* campo);
     long CampoStatus(const char* campo) const { return CampoStatusDe(pid, campo); }

@@ -88,6 +88,14 @@ protected:
         std::ofstream("palavras.txt", std::ios::binary | std::ios::trunc) << conteudo;
     }
 
+    // Letras das dez peças de uma fileira, como a fileira as guarda.
+    static std::string Pecas(const ListaDeLetras& l)
+    {
+        int vet[10];
+        l.RetornaLetrasEmbaralhadas(vet);
+        return std::string(vet, vet + 10);
+    }
+
     // Letras das dez peças como a tela as mostra, lidas pela cor.
     std::string LetrasNaTela()
     {
@@ -166,16 +174,14 @@ TEST_F(Desenho, DezLetrasVaoTodasParaAsPecas)
     EscrevePalavras("COMPUTADOR\n");
     ListaDeLetras l;
     EXPECT_EQ(l.Cria(0), "COMPUTADOR");
-    int vet[10];
-    l.RetornaLetrasEmbaralhadas(vet);
-    std::string codigos(vet, vet + 10);
+    const std::string codigos = Pecas(l);
     EXPECT_EQ(Ordenada(codigos), Ordenada("COMPUTADOR"));
-    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(codigos[9])));
     EXPECT_EQ(LetrasNaTela(), codigos);
     // A peça 9 encosta na borda direita da fileira: (717, 500) até (784, 567).
-    EXPECT_EQ(FiguraEm(717, 500), Letra(vet[9]));
-    EXPECT_EQ(FiguraEm(784, 567), Letra(vet[9]));
-    EXPECT_EQ(FiguraEm(15, 500), Letra(vet[0]));
+    EXPECT_EQ(FiguraEm(717, 500), Letra(codigos[9]));
+    EXPECT_EQ(FiguraEm(784, 567), Letra(codigos[9]));
+    EXPECT_EQ(FiguraEm(15, 500), Letra(codigos[0]));
 }
 
 TEST_F(Desenho, PalavraCurtaCompletadaComMaiusculas)
@@ -183,14 +189,12 @@ TEST_F(Desenho, PalavraCurtaCompletadaComMaiusculas)
     EscrevePalavras("SOL\nUVA\n");
     ListaDeLetras l;
     EXPECT_EQ(l.Cria(1), "UVA");
-    int vet[10];
-    l.RetornaLetrasEmbaralhadas(vet);
-    std::string codigos(vet, vet + 10);
+    const std::string codigos = Pecas(l);
     for (char c : codigos)
         EXPECT_TRUE(c >= 'A' && c <= 'Z') << codigos;
     for (char c : std::string("UVA"))
         EXPECT_NE(codigos.find(c), std::string::npos) << codigos;
-    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(codigos[9])));
     EXPECT_EQ(LetrasNaTela(), codigos);
 }
 
@@ -199,18 +203,15 @@ TEST_F(Desenho, ApagaLetraAteAPalavraCompletar)
     EscrevePalavras("GATO\n");
     ListaDeLetras l;
     std::string palavra = l.Cria(0);
-    int antes_vet[10];
-    l.RetornaLetrasEmbaralhadas(antes_vet);
+    const std::string antes = Pecas(l);
     for (int n : {0, 9, 4, 4}) // a mesma peça duas vezes também conta
         EXPECT_TRUE(l.ApagaLetra(n, palavra));
     EXPECT_FALSE(l.ApagaLetra(5, palavra));
     ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, "Imagens/Tela_Intermediaria/fundo_letra.jpg"));
     EXPECT_EQ(FiguraEm(XDaLetra(0) + 34, Y_LETRAS + 34), "Imagens/Tela_Intermediaria/fundo_letra.jpg");
     EXPECT_EQ(FiguraEm(XDaLetra(4) + 34, Y_LETRAS + 34), "Imagens/Tela_Intermediaria/fundo_letra.jpg");
-    EXPECT_EQ(FiguraEm(XDaLetra(5) + 34, Y_LETRAS + 34), Letra(antes_vet[5]));
-    int depois[10];
-    l.RetornaLetrasEmbaralhadas(depois);
-    EXPECT_TRUE(std::equal(antes_vet, antes_vet + 10, depois));
+    EXPECT_EQ(FiguraEm(XDaLetra(5) + 34, Y_LETRAS + 34), Letra(antes[5]));
+    EXPECT_EQ(Pecas(l), antes);
 }
 
 TEST_F(Desenho, SemFundoDaLetraAvisaACadaVezENaoConta)
@@ -302,11 +303,10 @@ TEST_F(Desenho, PalavraLongaDemaisUsaAsDezPrimeiras)
     std::string palavra = l.Cria(0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Palavra com mais de 10 letras: ABCDEFGHIJKLMN\n");
     EXPECT_EQ(palavra, "ABCDEFGHIJKLMN");
-    int vet[10];
-    l.RetornaLetrasEmbaralhadas(vet);
-    EXPECT_EQ(Ordenada(std::string(vet, vet + 10)), "ABCDEFGHIJ");
-    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(vet[9])));
-    EXPECT_EQ(LetrasNaTela(), std::string(vet, vet + 10));
+    const std::string codigos = Pecas(l);
+    EXPECT_EQ(Ordenada(codigos), "ABCDEFGHIJ");
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, Letra(codigos[9])));
+    EXPECT_EQ(LetrasNaTela(), codigos);
 }
 
 // Fora de A-Z não há figura: nem a peça nem o espaço mostram outra letra.

@@ -3,9 +3,7 @@
 // em ordem, então o efeito do segundo mostra que o primeiro já passou.
 #include "e2e_comum.h"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -49,39 +47,39 @@ Soltura Em(int x, int y, int botao = 1)
     return Soltura{{x, y}, {x, y}, botao};
 }
 
-class CliqueQueComeca : public JogoE2E, public ::testing::WithParamInterface<Soltura> {};
+// Uma soltura dentro de um botão da tela inicial e o que ela faz.
+struct CliqueNoBotao {
+    Soltura soltura;
+    bool comeca; // Iniciar abre a tela de jogo; Sair encerra o programa
+};
 
-TEST_P(CliqueQueComeca, AbreATelaDeJogo)
+void PrintTo(const CliqueNoBotao& c, std::ostream* saida)
 {
-    Inicia();
-    Janela inicio = EsperaTelaInicial();
-    Solta(*x, inicio, GetParam());
-    EsperaSumir(inicio);
-    Janela w = EsperaTelaJogo(inicio);
-    Fecha(w);
-    TerminaBem();
+    PrintTo(c.soltura, saida);
 }
 
-INSTANTIATE_TEST_SUITE_P(BotaoIniciar, CliqueQueComeca,
-                         ::testing::Values(Em(250, 280, 3), Em(550, 380),
-                                           // apertar fora e soltar dentro também vale
-                                           Soltura{{100, 100}, {400, 330}, 1}),
-                         [](const auto& info) { return Nome(info.param); });
+class CliqueQueVale : public JogoE2E, public ::testing::WithParamInterface<CliqueNoBotao> {};
 
-class CliqueQueSai : public JogoE2E, public ::testing::WithParamInterface<Soltura> {};
-
-TEST_P(CliqueQueSai, EncerraOPrograma)
+TEST_P(CliqueQueVale, FazOQueOBotaoDiz)
 {
     Inicia();
     Janela inicio = EsperaTelaInicial();
-    Solta(*x, inicio, GetParam());
+    Solta(*x, inicio, GetParam().soltura);
     EsperaSumir(inicio);
+    if (GetParam().comeca)
+        Fecha(EsperaTelaJogo(inicio));
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BotaoSair, CliqueQueSai, ::testing::Values(Em(250, 400), Em(550, 500, 3)),
-                         [](const auto& info) { return Nome(info.param); });
+INSTANTIATE_TEST_SUITE_P(BotoesDoInicio, CliqueQueVale,
+                         ::testing::Values(CliqueNoBotao{Em(250, 280, 3), true}, CliqueNoBotao{Em(550, 380), true},
+                                           // apertar fora e soltar dentro também vale
+                                           CliqueNoBotao{Soltura{{100, 100}, {400, 330}, 1}, true},
+                                           CliqueNoBotao{Em(250, 400), false}, CliqueNoBotao{Em(550, 500, 3), false}),
+                         [](const auto& info) {
+                             return std::string(info.param.comeca ? "iniciar_" : "sair_") + Nome(info.param.soltura);
+                         });
 
 TEST_F(Cliques, ForaDoBotaoIniciarNaoComeca)
 {

@@ -5,12 +5,12 @@
 // tests/kit_deb_teste.sh.
 #include "e2e_comum.h"
 
-#include <chrono>
+#include "Relogio.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(PacoteDesempacotado, LancadorMostraATelaInicialESaiComZero)
     // Botão desenhado: as figuras vieram da pasta certa.
     ASSERT_TRUE(x.EsperaCor(w, PONTO_SAIR.x, PONTO_SAIR.y, Rgb(r, g, b), TOLERANCIA_COR, PRAZO_DESENHO))
         << "o botão Sair não apareceu; stderr: " << jogo.ErroAteAgora();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Dorme(0.3);
     x.Clica(w, PONTO_SAIR.x, PONTO_SAIR.y);
 
     ResultadoJogo fim = jogo.Espera(PRAZO_FIM);
@@ -68,14 +68,9 @@ protected:
         Janela inicio = EsperaTelaInicial();
         Janela tela = Comeca(inicio);
 
-        Partida partida = LePartida(tela);
-        std::vector<int> pecas = PecasDaPalavra(partida);
-        for (size_t k = 0; k < pecas.size(); ++k)
-            TomaPeca(tela, partida, pecas[k], static_cast<int>(k));
-        x->Clica(tela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
-        EsperaSumir(tela);
+        Ganha(tela);
 
-        Janela fim = EsperaTelaFinal("Imagens/Tela_Final_Feliz/sorriso.jpg");
+        Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
         EsperaSumir(fim);
         Janela outra = EsperaTelaInicial(inicio);
         x->Clica(outra, PONTO_SAIR.x, PONTO_SAIR.y);
