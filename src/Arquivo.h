@@ -22,5 +22,8 @@ Leitura LeArquivo(const std::string& caminho, std::size_t limite, std::string& d
 // O mesmo, mas só os primeiros `ler` bytes; em `tamanho`, o do arquivo todo.
 Leitura LeComeco(const std::string& caminho, std::size_t limite, std::size_t ler, std::string& dados,
                  std::size_t& tamanho);
+// Lê exatamente `n` bytes a partir de `inicio` para `destino`; um arquivo
+// que acabe antes dá erro_de_leitura.
+Leitura LeTrecho(const std::string& caminho, std::size_t limite, std::size_t inicio, std::size_t n, char* destino);
 
 #endif

@@ -49,7 +49,7 @@ CabecalhoWav LeCabecalhoWav(const std::string& dados, std::size_t tamanho)
             c.inicio = conteudo;
             c.declarados = bloco;
             const std::size_t quadro = c.canais * (c.bits / 8);
-            c.usados = std::min({bloco, tamanho - std::min(tamanho, conteudo), dados.size() - conteudo, MAX_AMOSTRAS_SOM});
+            c.usados = std::min({bloco, tamanho - std::min(tamanho, conteudo), MAX_AMOSTRAS_SOM});
             c.valido = formato && (c.canais == 1 || c.canais == 2) && (c.bits == 8 || c.bits == 16) &&
                        c.taxa >= 1000 && c.taxa <= 384000;
             if (c.valido)
@@ -63,6 +63,23 @@ CabecalhoWav LeCabecalhoWav(const std::string& dados, std::size_t tamanho)
     return c;
 }
 
+namespace {
+
+// Entrega à Allegro as amostras de `c`, já em `amostras` (de al_malloc); a
+// amostra fica dona delas.
+ALLEGRO_SAMPLE* CriaAmostra(const CabecalhoWav& c, void* amostras)
+{
+    const unsigned quadros = static_cast<unsigned>(c.usados / (c.canais * (c.bits / 8)));
+    ALLEGRO_SAMPLE* som = al_create_sample(amostras, quadros, c.taxa,
+                                           c.bits == 8 ? ALLEGRO_AUDIO_DEPTH_UINT8 : ALLEGRO_AUDIO_DEPTH_INT16,
+                                           c.canais == 1 ? ALLEGRO_CHANNEL_CONF_1 : ALLEGRO_CHANNEL_CONF_2, true);
+    if (som == nullptr)
+        al_free(amostras);
+    return som;
+}
+
+} // namespace
+
 ALLEGRO_SAMPLE* DecodificaWav(const std::string& dados, std::size_t tamanho, ExameWav& exame)
 {
     exame.leitura = Leitura::lido;
@@ -73,22 +90,28 @@ ALLEGRO_SAMPLE* DecodificaWav(const std::string& dados, std::size_t tamanho, Exa
     if (amostras == nullptr)
         return nullptr;
     std::memcpy(amostras, dados.data() + c.inicio, c.usados);
-    const unsigned quadros = static_cast<unsigned>(c.usados / (c.canais * (c.bits / 8)));
-    ALLEGRO_SAMPLE* som = al_create_sample(amostras, quadros, c.taxa,
-                                           c.bits == 8 ? ALLEGRO_AUDIO_DEPTH_UINT8 : ALLEGRO_AUDIO_DEPTH_INT16,
-                                           c.canais == 1 ? ALLEGRO_CHANNEL_CONF_1 : ALLEGRO_CHANNEL_CONF_2, true);
-    if (som == nullptr)
-        al_free(amostras);
-    return som;
+    return CriaAmostra(c, amostras);
 }
 
 ALLEGRO_SAMPLE* CarregaWav(const std::string& caminho, ExameWav& exame)
 {
-    std::string dados;
-    std::size_t tamanho = 0;
     exame = ExameWav();
-    exame.leitura = LeComeco(caminho, MAX_ARQUIVO_SOM, MAX_CABECALHO + MAX_AMOSTRAS_SOM, dados, tamanho);
+    // Primeiro só o cabeçalho; as amostras vêm direto do arquivo para a
+    // memória da amostra, sem uma segunda cópia do som inteiro.
+    std::string cabeca;
+    std::size_t tamanho = 0;
+    exame.leitura = LeComeco(caminho, MAX_ARQUIVO_SOM, MAX_CABECALHO, cabeca, tamanho);
     if (exame.leitura != Leitura::lido)
         return nullptr;
-    return DecodificaWav(dados, tamanho, exame);
+    const CabecalhoWav& c = exame.cabecalho = LeCabecalhoWav(cabeca, tamanho);
+    if (!c.valido)
+        return nullptr;
+    void* amostras = al_malloc(c.usados);
+    if (amostras == nullptr)
+        return nullptr;
+    if (LeTrecho(caminho, MAX_ARQUIVO_SOM, c.inicio, c.usados, static_cast<char*>(amostras)) != Leitura::lido) {
+        al_free(amostras);
+        return nullptr;
+    }
+    return CriaAmostra(c, amostras);
 }

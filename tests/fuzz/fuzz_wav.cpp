@@ -31,12 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const CabecalhoWav& c = exame.cabecalho;
     if (c.valido) {
         Confere(c.usados > 0 && c.usados <= c.declarados && c.usados <= MAX_AMOSTRAS_SOM, "amostras além do declarado");
-        Confere(c.inicio + c.usados <= tamanho, "amostras além do arquivo");
+        Confere(c.inicio + c.usados <= arquivo, "amostras além do arquivo");
         Confere(c.usados % (c.canais * (c.bits / 8)) == 0, "quadro pela metade");
     } else {
         Confere(som == nullptr, "WAV inválido carregou");
     }
     if (som != nullptr) {
+        Confere(c.inicio + c.usados <= tamanho, "amostras além dos bytes lidos");
         Confere(al_get_sample_length(som) == c.usados / (c.canais * (c.bits / 8)), "tamanho da amostra");
         al_destroy_sample(som);
     }
