@@ -11,19 +11,19 @@ namespace {
 
 using Falhas = JogoE2E;
 
-struct Estrago {
+struct FiguraRuim {
     std::string nome;
     std::vector<std::string> remover;
     std::vector<std::pair<std::string, std::string>> reescrever; // arquivo, conteúdo novo
     std::string erro;                                            // stderr exato
 };
 
-void PrintTo(const Estrago& e, std::ostream* saida)
+void PrintTo(const FiguraRuim& e, std::ostream* saida)
 {
     *saida << e.nome;
 }
 
-class FalhaNaTelaInicial : public JogoE2E, public ::testing::WithParamInterface<Estrago> {};
+class FalhaNaTelaInicial : public JogoE2E, public ::testing::WithParamInterface<FiguraRuim> {};
 
 TEST_P(FalhaNaTelaInicial, EscreveAMensagemESai)
 {
@@ -41,10 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
     Figuras, FalhaNaTelaInicial,
     ::testing::Values(
         // sem o título, os botões nem são tentados
-        Estrago{"titulo", {TITULO_INICIO, BOTAO_INICIAR}, {}, "Falha ao carregar imagem 2.\n"},
-        Estrago{"iniciar", {BOTAO_INICIAR}, {}, "Falha ao carregar imagem 3.\n"},
-        Estrago{"sair", {BOTAO_SAIR}, {}, "Falha ao carregar imagem 4.\n"},
-        Estrago{"sair_nao_jpeg", {}, {{BOTAO_SAIR, "isto não é JPEG"}}, "Falha ao carregar imagem 4.\n"}),
+        FiguraRuim{"titulo", {TITULO_INICIO, BOTAO_INICIAR}, {}, "Falha ao carregar imagem 2.\n"},
+        FiguraRuim{"iniciar", {BOTAO_INICIAR}, {}, "Falha ao carregar imagem 3.\n"},
+        FiguraRuim{"sair", {BOTAO_SAIR}, {}, "Falha ao carregar imagem 4.\n"},
+        FiguraRuim{"sair_nao_jpeg", {}, {{BOTAO_SAIR, "isto não é JPEG"}}, "Falha ao carregar imagem 4.\n"}),
     [](const auto& info) { return info.param.nome; });
 
 // Falhas de som que não encerram o jogo: duas peças tomadas e a janela fechada.

@@ -44,7 +44,7 @@ constexpr double PRAZO_FIM = 20.0;
 constexpr double DIFERENCA_MAXIMA = 1.0;
 
 // Figura do pacote decodificada na memória.
-struct Figura {
+struct FiguraLida {
     std::string nome;
     int largura = 0;
     int altura = 0;
@@ -56,12 +56,12 @@ struct Figura {
     throw std::runtime_error(mensagem);
 }
 
-Figura CarregaFigura(const fs::path& pasta, const std::string& relativo)
+FiguraLida CarregaFigura(const fs::path& pasta, const std::string& relativo)
 {
     ALLEGRO_BITMAP* bitmap = al_load_bitmap((pasta / relativo).c_str());
     if (bitmap == nullptr)
         Falha("não carrega " + (pasta / relativo).string());
-    Figura f;
+    FiguraLida f;
     f.nome = relativo;
     f.largura = al_get_bitmap_width(bitmap);
     f.altura = al_get_bitmap_height(bitmap);
@@ -80,7 +80,7 @@ Figura CarregaFigura(const fs::path& pasta, const std::string& relativo)
 }
 
 // Diferença média por canal entre a figura e a janela a partir de p.
-double Diferenca(const ImagemJanela& janela, Ponto p, const Figura& f)
+double Diferenca(const ImagemJanela& janela, Ponto p, const FiguraLida& f)
 {
     if (p.x < 0 || p.y < 0 || p.x + f.largura > janela.largura || p.y + f.altura > janela.altura)
         return std::numeric_limits<double>::infinity();
@@ -128,7 +128,7 @@ private:
     Janela EsperaJanela(const std::string& titulo, Janela exceto);
     // Espera as figuras aparecerem nas posições (o jogo desenha aos poucos)
     // e devolve a imagem da janela nesse momento.
-    ImagemJanela EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const Figura*>>& figuras,
+    ImagemJanela EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& figuras,
                                const std::string& oque);
     // Tela inicial nova (diferente de `anterior`) desenhada e ouvindo; a
     // imagem conferida vai para `imagem`, se dada.
@@ -140,17 +140,17 @@ private:
     // Clica nas peças que escrevem `palavra`, da letra `de` até antes de `ate`.
     void Escreve(Janela jogo, const std::string& palavra, const std::array<char, 10>& pecas,
                  std::array<bool, 10>& usadas, size_t de, size_t ate);
-    Janela Verifica(Janela jogo, const Figura& esperada, const Figura& outra, const std::string& arquivo);
+    Janela Verifica(Janela jogo, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo);
 
     fs::path pasta;
     fs::path saida;
     X11Teste x;
     ProcessoJogo jogo;
-    std::map<std::string, Figura> figuras;
-    std::array<Figura, 26> letras;
+    std::map<std::string, FiguraLida> figuras;
+    std::array<FiguraLida, 26> letras;
     std::string figura_da_palavra;
 
-    const Figura& F(const std::string& nome) { return figuras.at(nome); }
+    const FiguraLida& F(const std::string& nome) { return figuras.at(nome); }
 };
 
 Capturas::Capturas(const fs::path& programa, const fs::path& pasta_, const fs::path& saida_)
@@ -193,7 +193,7 @@ Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
     return w;
 }
 
-ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const Figura*>>& lista,
+ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& lista,
                                      const std::string& oque)
 {
     const double fim = Agora() + PRAZO_DESENHO;
@@ -302,7 +302,7 @@ void Capturas::Escreve(Janela jogo_janela, const std::string& palavra, const std
     }
 }
 
-Janela Capturas::Verifica(Janela jogo_janela, const Figura& esperada, const Figura& outra, const std::string& arquivo)
+Janela Capturas::Verifica(Janela jogo_janela, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo)
 {
     x.Clica(jogo_janela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     if (!x.EsperaSumir(jogo_janela, PRAZO_JANELA))
@@ -332,7 +332,7 @@ void Capturas::Roda()
     Escreve(partida, PALAVRA, pecas, usadas, 0, LETRAS_NA_CAPTURA);
     // A captura só sai com a tela inteira conferida: figura, botão, letras
     // na palavra, peças apagadas e peças ainda livres.
-    std::vector<std::pair<Ponto, const Figura*>> esperadas = {
+    std::vector<std::pair<Ponto, const FiguraLida*>> esperadas = {
         {{255, 50}, &F(figura_da_palavra)},
         {{300, 420}, &F(BOTAO_VERIFICAR)},
     };
@@ -347,8 +347,8 @@ void Capturas::Roda()
     imagem = EsperaFiguras(partida, esperadas, "partida em andamento");
     GravaPng(imagem, saida / "tela-jogo.png");
     Escreve(partida, PALAVRA, pecas, usadas, LETRAS_NA_CAPTURA, PALAVRA.size());
-    const Figura& feliz = F(FIGURA_FELIZ);
-    const Figura& triste = F(FIGURA_TRISTE);
+    const FiguraLida& feliz = F(FIGURA_FELIZ);
+    const FiguraLida& triste = F(FIGURA_TRISTE);
     Janela fim = Verifica(partida, feliz, triste, "fim-feliz.png");
 
     // 3. Partida perdida: as mesmas letras, na ordem errada.
