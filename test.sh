@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Instala o que falta, compila e roda todos os testes com um servidor X
-# (Xvfb) e um servidor de som (PulseAudio) próprios, depois os testes com
-# ASan/UBSan e um minuto de fuzz. Tudo parado em qualquer saída.
+# Instala o que falta e prova tudo: monta o pacote Debian numa cópia limpa
+# com todos os testes rodando (Xvfb e PulseAudio próprios), de novo sem os
+# testes em outra pasta, compara os dois byte a byte, passa o lintian, o
+# hardening-check e o blhc, instala, abre e remove o pacote, e roda os
+# testes com ASan/UBSan e um minuto de fuzz. Tudo parado em qualquer saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,7 +14,7 @@ source "$RAIZ/.ci/servidores.sh"
 
 # Para conferir o pacote e para o fuzz; o que compila e testa vem do
 # debian/control.
-PACOTES_CONFERENCIA=(lintian clang)
+PACOTES_CONFERENCIA=(lintian devscripts blhc clang)
 
 PID_FUNDO=""
 PIDS_A_PARAR=(PID_FUNDO)
@@ -27,8 +29,98 @@ em_segundo_plano() {
     return "$status"
 }
 
-roda_testes() {
-    em_segundo_plano ctest --test-dir "$RAIZ/build" --output-on-failure
+# copia_limpa DESTINO: a árvore como o git a vê (o que está versionado, com
+# as mudanças ainda não registradas, e os arquivos novos não ignorados), sem
+# pastas de build.
+copia_limpa() {
+    mkdir -p "$1"
+    if git -C "$RAIZ" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$RAIZ" ls-files -z --cached --others --exclude-standard |
+            (cd "$RAIZ" && while IFS= read -r -d '' f; do
+                [ -e "$f" ] && printf '%s\0' "$f"
+            done) |
+            tar -C "$RAIZ" --null -T - -cf - | tar -C "$1" -xf -
+    else
+        tar -C "$RAIZ" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
+    fi
+}
+
+# empacota PASTA [DEB_BUILD_OPTIONS] [opções do dpkg-buildpackage]: monta os
+# pacotes numa cópia limpa em PASTA/quelvar-VERSÃO; o registro do build fica
+# em PASTA/build.log.
+empacota() {
+    local pasta=$1 opcoes=$2
+    shift 2
+    local fonte
+    fonte="$pasta/quelvar-$(dpkg-parsechangelog -l "$RAIZ/debian/changelog" -S Version)"
+    copia_limpa "$fonte"
+    echo "== dpkg-buildpackage em $fonte (DEB_BUILD_OPTIONS=$opcoes)"
+    if ! DEB_BUILD_OPTIONS="$opcoes" QUELVAR_EXIGE_SERVIDORES=1 \
+        em_segundo_plano env -C "$fonte" dpkg-buildpackage -us -uc "$@" >"$pasta/build.log" 2>&1; then
+        # A saída dos testes que falharam aparece antes do resumo do CTest.
+        tail -n 400 "$pasta/build.log"
+        avisa "o dpkg-buildpackage falhou (registro completo: $pasta/build.log)"
+        return 1
+    fi
+    grep -E '^(1?[0-9]+% tests passed|Total Test time)' "$pasta/build.log" || true
+}
+
+# Os pacotes binários dos dois builds (o do jogo e o de símbolos de
+# depuração) são os mesmos bytes.
+compara_builds() {
+    local a=$1 b=$2 arquivo
+    (cd "$a" && find . -maxdepth 1 \( -name '*.deb' -o -name '*.ddeb' \) -printf '%f\n' | sort) >"$PASTA_TEMP/pacotes_a"
+    (cd "$b" && find . -maxdepth 1 \( -name '*.deb' -o -name '*.ddeb' \) -printf '%f\n' | sort) >"$PASTA_TEMP/pacotes_b"
+    diff "$PASTA_TEMP/pacotes_a" "$PASTA_TEMP/pacotes_b"
+    while read -r arquivo; do
+        if ! cmp "$a/$arquivo" "$b/$arquivo"; then
+            dpkg-deb -c "$a/$arquivo" | diff - <(dpkg-deb -c "$b/$arquivo") || true
+            avisa "$arquivo difere entre o build com testes e o sem testes"
+            return 1
+        fi
+    done <"$PASTA_TEMP/pacotes_a"
+    echo "reprodutível: $(tr '\n' ' ' <"$PASTA_TEMP/pacotes_a")idênticos nos dois builds"
+}
+
+# Todo ELF do pacote com todas as proteções do hardening-check, menos a
+# integridade do fluxo de controle (IBT/SHSTK): no Debian 12 nem os arquivos
+# de partida da glibc têm a marca, então nenhum programa ligado aqui a tem.
+confere_elfs() {
+    local raiz="$PASTA_TEMP/elfs" arquivo status=0
+    dpkg -x "$1" "$raiz"
+    while IFS= read -r -d '' arquivo; do
+        if file -b "$arquivo" | grep -q '^ELF'; then
+            hardening-check --nocfprotection "$arquivo" || status=1
+        fi
+    done < <(find "$raiz" -type f -print0)
+    return "$status"
+}
+
+# O pacote Debian: dois builds, conferências e QUELVAR_DEB para os testes do
+# pacote instalado e do kit do professor.
+pacote_debian() {
+    local com="$PASTA_TEMP/pacote" sem="$PASTA_TEMP/sem-testes/outra/pasta"
+    empacota "$com" "parallel=2"
+    empacota "$sem" "nocheck parallel=2" -Pnocheck
+    compara_builds "$com" "$sem"
+    echo "== lintian"
+    lintian --fail-on error,warning --pedantic --info --show-overrides "$com"/quelvar_*.changes
+    echo "== hardening-check"
+    confere_elfs "$com"/quelvar_*.deb
+    echo "== blhc"
+    # O PIE vem do próprio gcc (no Debian e no Ubuntu): o blhc só o exigiria
+    # como opção na linha de comando.
+    blhc --bindnow "$com/build.log"
+    QUELVAR_DEB=$(echo "$com"/quelvar_*_"$(dpkg --print-architecture)".deb)
+    OBRA_DO_PACOTE=$(echo "$com"/quelvar-*/obj-*)
+    export QUELVAR_DEB
+}
+
+# Com o .deb pronto, os testes que o instalam (o do pacote e o do .deb de um
+# pacote de palavras), no build do próprio pacote; todos os outros já rodaram
+# no dh_auto_test.
+testes_do_pacote_pronto() {
+    em_segundo_plano ctest --test-dir "$OBRA_DO_PACOTE" --output-on-failure -R '^(pacote|kit_deb)$'
 }
 
 # CTest em build-asan/. O driver do Mesa é pré-carregado só para o
@@ -88,15 +180,15 @@ fuzz_limitado() {
 main() {
     instala_dependencias_do_build
     instala_dependencias "${PACOTES_CONFERENCIA[@]}"
-    compila -DBUILD_TESTING=ON
     prepara_saida quelvar_teste
     # Os temporários dos testes ficam dentro da nossa pasta, que some na
     # saída mesmo quando um teste é interrompido no meio.
     export TMPDIR="$PASTA_TEMP/tmp"
     mkdir "$TMPDIR"
+    pacote_debian
     inicia_xvfb
     inicia_pulseaudio
-    roda_testes
+    testes_do_pacote_pronto
     testes_sanitizados
     fuzz_limitado
 }
