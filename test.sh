@@ -102,6 +102,11 @@ pacote_debian() {
     local com="$PASTA_TEMP/pacote" sem="$PASTA_TEMP/sem-testes/outra/pasta"
     empacota "$com" "parallel=2"
     empacota "$sem" "nocheck parallel=2" -Pnocheck
+    # Sem os testes, o build nem procurou o GoogleTest, a X11 ou a XTest.
+    if grep -iE '^[^#/]*(gtest|x11|xtst)' "$sem"/quelvar-*/obj-*/CMakeCache.txt; then
+        avisa "o build sem testes procurou o que só os testes usam"
+        return 1
+    fi
     compara_builds "$com" "$sem"
     echo "== lintian"
     lintian --fail-on error,warning --pedantic --info --show-overrides "$com"/quelvar_*.changes
