@@ -1,7 +1,6 @@
 // O jogo de verdade num processo filho, numa pasta descartável.
 #include "ProcessoJogo.h"
 
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -79,26 +78,3 @@ std::string ProcessoJogo::ErroAteAgora() const
     return LeArquivo(lancamento.erro);
 }
 
-std::string SemRuidoDeBibliotecas(const std::string& erro)
-{
-    static const char* const prefixos[] = {"ALSA lib ", "AL lib: ", "[ALSOFT] "};
-    std::string limpo;
-    size_t i = 0;
-    while (i < erro.size()) {
-        bool ruido = false;
-        for (const char* prefixo : prefixos) {
-            if (erro.compare(i, std::strlen(prefixo), prefixo) == 0) {
-                ruido = true;
-                break;
-            }
-        }
-        if (ruido) {
-            size_t fim = erro.find('\n', i);
-            i = fim == std::string::npos ? erro.size() : fim + 1;
-        } else {
-            limpo.push_back(erro[i]);
-            ++i;
-        }
-    }
-    return limpo;
-}

@@ -53,9 +53,4 @@ private:
     Processo processo;
 };
 
-// Tira do stderr as linhas que as bibliotecas de som escrevem sozinhas
-// quando não há servidor ("ALSA lib ...", "AL lib: ..."), mesmo quando
-// começam no meio de uma linha do jogo (mensagens sem quebra de linha).
-std::string SemRuidoDeBibliotecas(const std::string& erro);
-
 #endif

@@ -69,7 +69,7 @@ TEST_P(CliqueQueVale, FazOQueOBotaoDiz)
     if (GetParam().comeca)
         Fecha(EsperaTelaJogo(inicio));
     ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    EXPECT_EQ(r.erro, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BotoesDoInicio, CliqueQueVale,

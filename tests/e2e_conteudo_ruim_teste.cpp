@@ -393,7 +393,7 @@ TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
     Joga(lugar.cenario, carrega);
     ResultadoJogo r = TerminaBem();
     ConfereMedida(::testing::UnitTest::GetInstance()->current_test_info()->name(), medida);
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), carrega ? "" : lugar.erro);
+    EXPECT_EQ(r.erro, carrega ? "" : lugar.erro);
 }
 
 // Cada lugar com cada estrago. As figuras finais que faltam estão em
@@ -478,7 +478,7 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
     }
     ASSERT_EQ(candidatas.size(), 1u) << "a figura " << figura << " não fixa uma palavra";
     const std::string palavra = *candidatas.begin();
-    std::string erro = SemRuidoDeBibliotecas(jogo->ErroAteAgora());
+    std::string erro = jogo->ErroAteAgora();
     EXPECT_TRUE(erro == AvisoDePalavraLonga(palavra)) << "stderr: " << Resumo(erro);
 
     // As peças: as dez primeiras letras da palavra e letras de enchimento
@@ -556,7 +556,7 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
         break;
     }
     ResultadoJogo r = TerminaBem();
-    erro = SemRuidoDeBibliotecas(r.erro);
+    erro = r.erro;
     EXPECT_TRUE(erro == AvisoDePalavraLonga(palavra)) << "stderr: " << Resumo(erro);
 }
 
@@ -681,7 +681,7 @@ TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
     Clica(inicio, PONTO_INICIAR);
     EsperaSumir(inicio);
     ResultadoJogo r = TerminaBem();
-    std::string erro = SemRuidoDeBibliotecas(r.erro);
+    std::string erro = r.erro;
     EXPECT_EQ(possiveis.count(erro), 1u) << "stderr: " << Resumo(erro) << "; esperado, entre "
                                          << possiveis.size() << ": " << Resumo(*possiveis.begin());
 }
@@ -719,7 +719,7 @@ TEST_P(CatalogoSemLetras, PecasSemDesenhoEOJogoSegue)
     JogaSemLetras(w);
     Fecha(w);
     ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    EXPECT_EQ(r.erro, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogos, CatalogoSemLetras,

@@ -77,7 +77,7 @@ TEST_P(FalhaQueNaoPara, OJogoContinua)
         TomaPeca(w, p, pecas[static_cast<size_t>(k)], k);
     Fecha(w);
     ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), f.erro);
+    EXPECT_EQ(r.erro, f.erro);
 }
 
 const std::string SEM_AUDIO = "Falha ao inicializar \xe1udio.\n";

@@ -82,7 +82,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
 
     x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
     ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    EXPECT_EQ(r.erro, "");
 }
 
 // O pedido de fechar só é visto depois de um evento do mouse; então a
@@ -115,7 +115,7 @@ TEST_P(FecharJanela, SoValeDepoisDeUmEventoDoMouseEEncerraOPrograma)
         x->MovePonteiro(w, 31, 30);
     EsperaSumir(w);
     ResultadoJogo r = TerminaBem();
-    EXPECT_EQ(SemRuidoDeBibliotecas(r.erro), "");
+    EXPECT_EQ(r.erro, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, FecharJanela,

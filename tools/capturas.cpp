@@ -189,7 +189,7 @@ Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
 {
     Janela w = x.EsperaJanela(titulo, PRAZO_JANELA, jogo.Pid(), exceto);
     if (w == NENHUMA_JANELA)
-        Falha("a janela \"" + titulo + "\" não abriu; stderr: " + SemRuidoDeBibliotecas(jogo.ErroAteAgora()));
+        Falha("a janela \"" + titulo + "\" não abriu; stderr: " + jogo.ErroAteAgora());
     return w;
 }
 
@@ -368,7 +368,7 @@ void Capturas::Roda()
     x.Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
     ResultadoJogo r = jogo.Espera(PRAZO_JANELA);
     if (!r.terminou || r.por_sinal || r.status != 0)
-        Falha("o jogo não terminou bem; stderr: " + SemRuidoDeBibliotecas(r.erro));
+        Falha("o jogo não terminou bem; stderr: " + r.erro);
 }
 
 } // namespace
