@@ -11,8 +11,10 @@
 #include <string>
 
 constexpr std::size_t MAX_ARQUIVO_SOM = 32 * MIB;
-// Amostras de um som na memória; um efeito do jogo tem poucos KiB.
-constexpr std::size_t MAX_AMOSTRAS_SOM = 16 * MIB;
+// Amostras de um som na memória; um efeito do jogo tem poucos KiB. Cada
+// clique lê o som de novo: 4 MiB (24 s em estéreo) se leem de um disco frio
+// em bem menos de 100 ms, 16 MiB levavam mais de 170 ms.
+constexpr std::size_t MAX_AMOSTRAS_SOM = 4 * MIB;
 
 struct CabecalhoWav {
     bool valido = false;          // RIFF/WAVE, PCM de 8 ou 16 bits, com bloco de dados

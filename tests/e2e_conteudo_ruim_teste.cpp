@@ -842,7 +842,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArquivoReal{"wav_de_pipe",
                     [](ProcessoJogo& j) { Sons(j, Wav(AmostrasDoClique(), 0x7ffff024u, 0x7ffff000u)); },
                     Cenario::sons, "", true},
-        // 31 MiB: abaixo do limite do arquivo; tocam os primeiros 16 MiB
+        // 31 MiB: abaixo do limite do arquivo; tocam os primeiros 4 MiB
         ArquivoReal{"wav_de_seis_minutos", [](ProcessoJogo& j) { SonsLongos(j, 369); },
                     Cenario::sons, ""},
         // 600 MiB: um som que não carrega

@@ -250,7 +250,7 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
          [](PacoteEstragado& p) {
              Escreve(p.pasta / "Sons/button-3.wav", Wav(LeArquivo(p.pasta / "Sons/button-3.wav").substr(44), 0x7ffff024u, 0x7ffff000u));
          },
-         {"Sons/button-3.wav: declara 2147479552 bytes de som, mas o jogo toca 13230 (o que o arquivo tem, até 16 MiB)",
+         {"Sons/button-3.wav: declara 2147479552 bytes de som, mas o jogo toca 13230 (o que o arquivo tem, até 4 MiB)",
           "1 problema encontrado."}},
         {"WAV com tamanho RIFF negativo",
          [](PacoteEstragado& p) { Escreve(p.pasta / "Sons/button-3.wav", Wav(std::string(16, '\0'), 0xFFFFFFF0u, 16)); },
