@@ -18,29 +18,11 @@
 
 namespace {
 
+void Cala(const char*, int, const char*, int, const char*, ...) {}
+
 void Falha(const char* mensagem)
 {
     std::fputs(mensagem, stderr);
-}
-
-void Cala(const char*, int, const char*, int, const char*, ...) {}
-
-// Sem dispositivo de som, a ALSA e a OpenAL escrevem uma dezena de linhas no
-// stderr do jogo a cada tentativa. Só as mensagens delas são caladas: a ALSA
-// continua servindo de saída de som onde é a única.
-void CalaBibliotecasDeSom()
-{
-    static bool calada = false;
-    if (calada)
-        return;
-    calada = true;
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    // Procurada em tempo de execução: a ALSA é carregada pela Allegro, e o
-    // jogo não precisa dela para compilar.
-    using Tratador = void (*)(const char*, int, const char*, int, const char*, ...);
-    using DefineTratador = int (*)(Tratador);
-    if (void* define = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
-        reinterpret_cast<DefineTratador>(define)(Cala);
 }
 
 // Prepara o áudio (só a primeira chamada que dá certo faz algo) e carrega o
@@ -78,6 +60,24 @@ void Toca(const char* arquivo)
 }
 
 } // namespace
+
+// Sem dispositivo de som, a ALSA e a OpenAL escrevem uma dezena de linhas no
+// stderr do jogo a cada tentativa. Só as mensagens delas são caladas: a ALSA
+// continua servindo de saída de som onde é a única.
+void CalaBibliotecasDeSom()
+{
+    static bool calada = false;
+    if (calada)
+        return;
+    calada = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // Procurada em tempo de execução: a ALSA é carregada pela Allegro, e o
+    // jogo não precisa dela para compilar.
+    using Tratador = void (*)(const char*, int, const char*, int, const char*, ...);
+    using DefineTratador = int (*)(Tratador);
+    if (void* define = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<DefineTratador>(define)(Cala);
+}
 
 bool InicializarAudio(std::string path)
 {

@@ -10,4 +10,8 @@ bool InicializarAudio(std::string path);
 void SomClique();
 void SomLetra();
 
+// Cala as mensagens que a ALSA e a OpenAL escrevem no stderr quando não há
+// dispositivo de som; chamada antes de al_install_audio.
+void CalaBibliotecasDeSom();
+
 #endif

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -24,20 +26,23 @@ namespace {
 struct Resultado {
     int codigo;
     std::vector<std::string> linhas;
+    std::string erro;
 };
 
-// O stderr fica de fora: sem placa de som a Allegro reclama lá.
-Resultado Roda(const std::vector<std::string>& argumentos)
+Resultado Roda(const std::vector<std::string>& argumentos,
+               const std::map<std::string, std::optional<std::string>>& ambiente = {})
 {
     const std::filesystem::path pasta = PastaTemporaria("quelvar_verifica");
     Lancamento l;
     l.argumentos = {VERIFICA_CONTEUDO};
     l.argumentos.insert(l.argumentos.end(), argumentos.begin(), argumentos.end());
+    l.ambiente = ambiente;
     l.saida = pasta / "saida";
+    l.erro = pasta / "erro";
     Processo p;
     p.Inicia(l);
     std::optional<FimDoProcesso> fim = p.Espera(60);
-    Resultado r{fim && !fim->por_sinal ? fim->status : -1, {}};
+    Resultado r{fim && !fim->por_sinal ? fim->status : -1, {}, LeArquivo(l.erro)};
     std::istringstream saida(LeArquivo(l.saida));
     for (std::string linha; std::getline(saida, linha);)
         r.linhas.push_back(linha);
@@ -54,13 +59,19 @@ std::string Pasta(const std::string& relativa)
 
 } // namespace
 
+// Também sem servidor de som: a ALSA e a OpenAL não escrevem no stderr.
 TEST(VerificaConteudo, AceitaOConteudoDoJogoEAFixtureDeCores)
 {
+    const std::map<std::string, std::optional<std::string>> sem_som = {
+        {"PULSE_SERVER", "unix:/nao/existe"}, {"ALSOFT_LOGLEVEL", std::nullopt}};
     for (const char* pasta : {"jogo", "tests/fixtures/cores"}) {
-        const Resultado r = Roda({Pasta(pasta)});
-        EXPECT_EQ(r.codigo, 0) << pasta;
-        EXPECT_EQ(r.linhas, std::vector<std::string>{"Conteúdo válido: 28 palavras, 26 letras."})
-            << pasta;
+        for (const auto& ambiente : {std::map<std::string, std::optional<std::string>>{}, sem_som}) {
+            const Resultado r = Roda({Pasta(pasta)}, ambiente);
+            EXPECT_EQ(r.codigo, 0) << pasta;
+            EXPECT_EQ(r.linhas, std::vector<std::string>{"Conteúdo válido: 28 palavras, 26 letras."})
+                << pasta;
+            EXPECT_EQ(r.erro, "") << pasta;
+        }
     }
 }
 

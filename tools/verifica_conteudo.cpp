@@ -4,6 +4,7 @@
 // Uso: verifica-conteudo <pasta do jogo>
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
+#include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
 #include "LeitorJpeg.h"
@@ -393,6 +394,7 @@ int main(int argc, char** argv)
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     // Sem placa de som a instalação falha, mas a Allegro prepara as amostras
     // antes de procurar o driver: os sons carregam do mesmo jeito.
+    CalaBibliotecasDeSom();
     al_install_audio();
     if (!al_init_acodec_addon()) {
         std::cerr << "Falha ao inicializar codecs de áudio.\n";
