@@ -14,7 +14,9 @@ namespace {
 
 class Catalogo : public testing::Test {
 protected:
-    std::string arquivo = testing::TempDir() + "catalogo_teste.txt";
+    // Um arquivo por teste: o CTest roda os testes em paralelo.
+    std::string arquivo = testing::TempDir() + "catalogo_" +
+                          testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 
     void Escreve(const std::string& conteudo)
     {
