@@ -1,6 +1,8 @@
 // Filas de eventos das telas.
 #include "Eventos.h"
 
+#include "Reprodutor.h"
+
 const char* PreparaFilas(ALLEGRO_DISPLAY* janela, Fila& fila_eventos_display, Fila& fila_eventos_mouse)
 {
     // As duas são criadas antes de qualquer teste.
@@ -29,5 +31,8 @@ bool EsperaMouse(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE*
     if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
         return false;
     al_wait_for_event(fila_eventos_mouse, &evento_mouse);
+    // A soltura de um botão pode tocar um som (peça, Iniciar, Verificar).
+    if (evento_mouse.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
+        AcordaVoz();
     return true;
 }

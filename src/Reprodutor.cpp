@@ -25,6 +25,7 @@ constexpr auto PRAZO_DE_SAIDA = std::chrono::seconds(1);
 std::mutex trava;
 std::condition_variable aviso;
 ALLEGRO_SAMPLE* pedido = nullptr; // entregue e ainda não tocado
+bool acordar = false;             // um botão foi apertado: o som vem na soltura
 bool encerrando = false;
 bool encerrada = false;
 std::thread fio;
@@ -68,6 +69,18 @@ struct Voz {
         ultimo_som = Relogio::now();
     }
 
+    // Religa a voz antes do som: religar leva alguns milissegundos de
+    // processador (aqui e no servidor de som), que assim não caem entre a
+    // soltura do botão e a letra na tela. Sem som nenhum até aqui o áudio
+    // nem está instalado, e nada é feito.
+    void Acorda()
+    {
+        if (!preparada || ligada)
+            return;
+        ligada = al_attach_mixer_to_voice(al_get_default_mixer(), al_get_default_voice());
+        ultimo_som = Relogio::now();
+    }
+
     // Solta a voz quando o último som já foi misturado há REPOUSO. Devolve
     // true quando não há mais o que vigiar até o próximo som.
     bool Repousa()
@@ -94,6 +107,13 @@ void Laco()
             pedido = nullptr;
             l.unlock();
             voz.Toca(som);
+            l.lock();
+            continue;
+        }
+        if (acordar) {
+            acordar = false;
+            l.unlock();
+            voz.Acorda();
             l.lock();
             continue;
         }
@@ -140,6 +160,15 @@ void Reproduz(ALLEGRO_SAMPLE* som)
     aviso.notify_all();
     // Nunca entregue à Allegro para tocar: liberá-lo não toca a mistura.
     al_destroy_sample(substituido);
+}
+
+void AcordaVoz()
+{
+    {
+        std::lock_guard<std::mutex> l(trava);
+        acordar = true;
+    }
+    aviso.notify_all();
 }
 
 bool EncerraReprodutor()

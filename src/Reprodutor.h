@@ -15,6 +15,11 @@ void IniciaReprodutor();
 // toma o lugar dele.
 void Reproduz(ALLEGRO_SAMPLE* som);
 
+// Avisa que um som deve vir logo (um botão do mouse foi apertado): a voz em
+// repouso volta a ligar já, e o som da soltura sai sem esperar por ela.
+// Volta na hora.
+void AcordaVoz();
+
 // Para a thread e espera no máximo um segundo por ela. main chama depois da
 // última tela, antes de a Allegro desligar. Devolve false quando a thread
 // ficou presa no dispositivo de som: aí o desligamento da Allegro, que para
