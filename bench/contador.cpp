@@ -4,7 +4,8 @@
 //
 // QUELVAR_CONTADOR=arquivo  contadores num arquivo mapeado (struct Contagem),
 //                           lidos pelo soak enquanto o jogo roda;
-// QUELVAR_RASTRO=arquivo    uma linha "início duração função" por chamada.
+// QUELVAR_RASTRO=arquivo    uma linha "início duração função" por chamada,
+//                           acrescentada (um arquivo para vários processos).
 #include "Contagem.h"
 #include "Relogio.h"
 
@@ -39,7 +40,7 @@ __attribute__((constructor)) void Inicia()
             close(fd);
     }
     if (const char* caminho = std::getenv("QUELVAR_RASTRO"))
-        rastro = std::fopen(caminho, "w");
+        rastro = std::fopen(caminho, "a"); // um arquivo para todos os processos de um bench
 }
 
 // Pelo membro, não por contagem->campo: sem QUELVAR_CONTADOR não há contagem.

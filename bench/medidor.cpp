@@ -5,7 +5,9 @@
 //
 // Uso: quelvar_bench --jogo BIN --referencia BIN --kit PASTA [--rodadas N]
 //                    [--ocioso SEG] [--registro ARQ] [--pid-som PID]
-//                    [--ambiente NOME=valor]...
+//                    [--ambiente NOME=valor]... [--detalhe]
+//      (--detalhe: cada clique medido no stderr, com o instante da soltura no
+//      relógio monotônico, para achar no rastro do jogo o que atrasou um p99)
 //      quelvar_bench --som ARQ.raw   (conta os sons gravados com parec)
 #include "Amostras.h"
 #include "Caminhos.h"
@@ -31,6 +33,7 @@ struct Opcoes {
     int rodadas = 15;
     double ocioso = 5.0;
     pid_t pid_som = 0;
+    bool detalhe = false;
     std::map<std::string, std::optional<std::string>> ambiente;
 };
 
@@ -42,6 +45,12 @@ struct Medidas {
     int pedidos_clique = 0, pedidos_letra = 0;
     int falhas = 0;
 };
+
+void Detalha(const Opcoes& op, int rodada, const char* o_que, double solta, double t)
+{
+    if (op.detalhe)
+        std::fprintf(stderr, "rodada %d %s: soltura %.6f, %.2f ms\n", rodada, o_que, solta, t * 1e3);
+}
 
 void Falha(Medidas& m, int rodada, const char* o_que)
 {
@@ -104,6 +113,7 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
     if (t < 0)
         return Falha(m, r, "a tela do jogo não ficou pronta");
     m.iniciar.Poe(t * 1e3);
+    Detalha(op, r, "iniciar", solta, t);
     ++m.pedidos_clique;
     Dorme(0.3);
     // Logo depois do primeiro som do processo: no sink nulo do PulseAudio ele
@@ -119,6 +129,7 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
         if (t < 0)
             return Falha(m, r, "uma letra não apareceu no seu espaço");
         m.clique.Poe(t * 1e3);
+        Detalha(op, r, ("letra " + std::to_string(k)).c_str(), solta, t);
         ++m.pedidos_letra;
         // Passado o som anterior, cada clique toca o seu (um canal só).
         Dorme(0.25);
@@ -134,6 +145,7 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
     if (t < 0)
         return Falha(m, r, "a tela final não apareceu");
     m.verificar.Poe(t * 1e3);
+    Detalha(op, r, "verificar", solta, t);
     ++m.pedidos_clique;
 
     if (Aguarda([&] { return v.InicioPronto(); }, Agora(), 12, 0.005) < 0)
@@ -279,6 +291,8 @@ int main(int argc, char** argv)
             op.registro = valor();
         else if (a == "--pid-som")
             op.pid_som = std::atoi(valor().c_str());
+        else if (a == "--detalhe")
+            op.detalhe = true;
         else if (a == "--ambiente") {
             std::string v = valor();
             op.ambiente[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
