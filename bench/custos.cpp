@@ -44,6 +44,7 @@ void Mede(const char* nome, int vezes, const std::function<void(int)>& passo,
 int main(int argc, char** argv)
 {
     int vezes = argc > 1 ? std::atoi(argv[1]) : 200;
+    PreparaRasterizacao();
     // As figuras passam pelo leitor de JPEG do jogo, como no jogo.
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !IniciaImagens())
         return 1;

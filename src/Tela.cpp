@@ -140,16 +140,20 @@ bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela)
     return por_regiao;
 }
 
-ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
+void PreparaRasterizacao()
 {
     // No Mesa em software (llvmpipe), cada flip esperava duas threads de
     // rasterização acordarem: uma figura de 68 x 68 não paga essa troca, e
     // com os dois núcleos ocupados (servidor X, servidor de som) um flip
     // chegava a 6-13 ms em vez de 0,5. Rasterizada na própria thread do
     // jogo, a figura pequena sai mais rápido e o flip não espera ninguém; a
-    // de 800 x 600 custa ~2 ms a mais. Só o llvmpipe lê esta variável, e só
-    // quando cria a primeira janela; quem a definiu antes decide.
+    // de 800 x 600 custa ~2 ms a mais. Só o llvmpipe lê esta variável, na
+    // primeira janela; quem a definiu antes decide.
     setenv("LP_NUM_THREADS", "0", 0);
+}
+
+ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
+{
     // No X11, a escolha de configuração "new" (GLX 1.3) da Allegro 5.2.8 cria
     // uma GLXWindow numa conexão com o X e a destrói pela outra: a Mesa nunca
     // libera o desenho da janela (~2 MiB de memória compartilhada por janela,

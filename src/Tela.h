@@ -36,6 +36,10 @@ bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela);
 // devolve false.
 bool MostraArquivo(const std::string& caminho, int x, int y);
 
+// Ajusta o desenho do Mesa em software (ver Tela.cpp). Muda o ambiente do
+// processo: chamada no começo de main, antes de qualquer thread.
+void PreparaRasterizacao();
+
 // Cria uma janela de largura x altura, como al_create_display, mas de um
 // jeito que a janela fechada não deixa memória para trás (ver Tela.cpp).
 ALLEGRO_DISPLAY* AbreJanela(int largura, int altura);

@@ -1,6 +1,7 @@
 // Quelvar: jogo de formar palavras.
 #include "InterfaceInicio.h"
 #include "Reprodutor.h"
+#include "Tela.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ int main()
     // O aviso tem de aparecer antes da primeira janela.
     std::fflush(stdout);
     TrataPerdaDoServidorX();
+    PreparaRasterizacao();
 
     // Ordem da vida do som: o reprodutor começa antes da primeira tela e
     // para depois da última, aqui, antes de main voltar; só então o atexit
