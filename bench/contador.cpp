@@ -190,4 +190,19 @@ bool al_install_mouse(void)
     return resultado;
 }
 
+// A soltura de um botão: quando a thread de eventos X da Allegro a emitiu e
+// quando a tela a recebeu. Separa o atraso do servidor X e da thread de
+// eventos do da thread do jogo.
+void al_wait_for_event(ALLEGRO_EVENT_QUEUE* fila, ALLEGRO_EVENT* evento)
+{
+    CHAMA_VOID(al_wait_for_event, fila, evento);
+    if (rastro == nullptr || evento == nullptr || evento->type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
+        return;
+    const double agora = Agora();
+    const double emitido = agora - (al_get_time() - evento->any.timestamp);
+    std::lock_guard<std::mutex> trava(trava_rastro);
+    std::fprintf(rastro, "%.6f 0 soltura emitida; recebida %.6f\n", emitido, agora);
+    std::fflush(rastro);
+}
+
 } // extern "C"
