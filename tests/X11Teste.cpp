@@ -30,9 +30,16 @@ int AnotaErro(Display* d, XErrorEvent* e)
 
 class VigiaErros {
 public:
-    explicit VigiaErros(Display* d) : display(d), externo(display_vigiado == nullptr)
+    // Sem sincronizar, só em volta de uma requisição que espera a resposta
+    // (XGetImage): o erro dela chega ao tratador antes de ela voltar. Cada
+    // XSync é uma ida e volta ao servidor X, e quem lê um pixel a cada
+    // 0,2 ms (o bench) tomava um núcleo com o servidor só nisso, disputando
+    // com o jogo que ele mede.
+    explicit VigiaErros(Display* d, bool sincroniza = true)
+        : display(d), externo(display_vigiado == nullptr), sincroniza(sincroniza)
     {
-        XSync(display, False);
+        if (sincroniza)
+            XSync(display, False);
         houve_erro = false;
         if (externo) {
             display_vigiado = display;
@@ -41,7 +48,8 @@ public:
     }
     ~VigiaErros()
     {
-        XSync(display, False);
+        if (sincroniza)
+            XSync(display, False);
         if (externo) {
             XSetErrorHandler(tratador_anterior);
             display_vigiado = nullptr;
@@ -50,13 +58,15 @@ public:
     // Sincroniza e diz se alguma requisição falhou.
     bool Falhou()
     {
-        XSync(display, False);
+        if (sincroniza)
+            XSync(display, False);
         return houve_erro;
     }
 
 private:
     Display* display;
     bool externo; // só o vigia de fora troca o tratador
+    bool sincroniza;
 };
 
 constexpr double INTERVALO = 0.02;
@@ -227,7 +237,7 @@ bool X11Teste::EsperaSumir(Window janela, double prazo_s)
 
 std::optional<Cor> X11Teste::LePixel(Window janela, int x, int y)
 {
-    VigiaErros vigia(display);
+    VigiaErros vigia(display, false);
     XImage* imagem = XGetImage(display, janela, x, y, 1, 1, AllPlanes, ZPixmap);
     if (vigia.Falhou() || imagem == nullptr) {
         if (imagem != nullptr)
