@@ -16,7 +16,10 @@
 #include "Relogio.h"
 #include "TelasDoJogo.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,7 @@ struct Opcoes {
     double ocioso = 5.0;
     pid_t pid_som = 0;
     bool detalhe = false;
+    int prioridade_dos_programas = 0; // o nice com que o bench foi chamado
     std::map<std::string, std::optional<std::string>> ambiente;
 };
 
@@ -80,6 +84,7 @@ Lancamento NoKit(const Opcoes& op, const std::string& programa)
     l.pasta = op.kit;
     l.saida = l.erro = op.registro;
     l.acrescenta = true;
+    l.prioridade = op.prioridade_dos_programas;
     return l;
 }
 
@@ -139,6 +144,9 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
     Dorme(0.05);
     m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_jogo.Poe(som);
+    if (op.detalhe)
+        std::fprintf(stderr, "rodada %d ocioso depois das letras: jogo %.2f %%, servidor de som %.2f %%\n", r,
+                     m.ocioso_jogo.v.empty() ? -1.0 : m.ocioso_jogo.v.back(), som);
 
     solta = v.Clica(PONTO_VERIFICAR);
     t = Aguarda([&] { return v.FinalPronto(); }, solta, 5, 0.0002);
@@ -306,6 +314,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: quelvar_bench --jogo BIN --referencia BIN --kit PASTA [--rodadas N]\n");
         return 2;
     }
+    // O observador na frente na fila do processador, o jogo e a referência
+    // com a prioridade de quem chamou: numa máquina de 2 núcleos a leitura da
+    // tela chegava a atrasar 12-18 ms depois de o jogo já ter mostrado a
+    // letra (o flip do Mesa só volta depois que o servidor X recebeu a
+    // figura), e esse atraso do bench entrava na medida do jogo.
+    errno = 0;
+    op.prioridade_dos_programas = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0)
+        op.prioridade_dos_programas = 0;
+    if (setpriority(PRIO_PROCESS, 0, op.prioridade_dos_programas - 10) != 0)
+        std::fprintf(stderr, "aviso: sem permissão para adiantar o bench (nice -10); as leituras da tela "
+                             "podem atrasar com a máquina ocupada\n");
     try {
         KitDeCores kit = KitDeCores::Carrega(op.kit);
         X11Teste x;

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +103,8 @@ void Processo::Inicia(const Lancamento& l)
     if (pid == 0) {
         // Grupo próprio, para um travamento poder ser morto inteiro.
         setpgid(0, 0);
+        if (l.prioridade && setpriority(PRIO_PROCESS, 0, *l.prioridade) != 0)
+            _exit(126);
         int nulo = open("/dev/null", O_RDONLY);
         int fd_saida = open(saida.c_str(), modo, 0644);
         int fd_erro = erro == saida ? dup(fd_saida) : open(erro.c_str(), modo, 0644);

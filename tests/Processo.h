@@ -19,6 +19,7 @@ struct Lancamento {
     std::filesystem::path saida = "/dev/null";
     std::filesystem::path erro = "/dev/null";
     bool acrescenta = false; // acrescenta à saída e aos erros em vez de truncar
+    std::optional<int> prioridade;         // nice do filho; sem valor, herda o deste processo
 };
 
 struct FimDoProcesso {
