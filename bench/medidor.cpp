@@ -16,6 +16,7 @@
 #include "Relogio.h"
 #include "TelasDoJogo.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +62,39 @@ void Falha(Medidas& m, int rodada, const char* o_que)
 {
     ++m.falhas;
     std::fprintf(stderr, "rodada %d: %s\n", rodada, o_que);
+}
+
+// Processador de cada thread de `pid` ("tid nome" -> ns), para --detalhe.
+std::map<std::string, long long> CpuPorThread(pid_t pid)
+{
+    std::map<std::string, long long> ns;
+    const std::string base = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(base.c_str());
+    if (d == nullptr)
+        return ns;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream sched(base + "/" + e->d_name + "/schedstat"), comm(base + "/" + e->d_name + "/comm");
+        long long t = 0;
+        std::string nome;
+        if (sched >> t && std::getline(comm, nome))
+            ns[std::string(e->d_name) + " " + nome] = t;
+    }
+    closedir(d);
+    return ns;
+}
+
+// As threads que gastaram mais de 2 ms entre duas leituras.
+void MostraThreadsOcupadas(int rodada, const std::map<std::string, long long>& antes,
+                           const std::map<std::string, long long>& depois)
+{
+    for (const auto& [nome, ns] : depois) {
+        auto a = antes.find(nome);
+        const long long gasto = ns - (a == antes.end() ? 0 : a->second);
+        if (gasto > 2000000)
+            std::fprintf(stderr, "rodada %d   thread %s: %.1f ms\n", rodada, nome.c_str(), gasto / 1e6);
+    }
 }
 
 // Porcentagem de um núcleo usada por `pid` (todas as threads) em `segundos`.
@@ -142,11 +177,14 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
 
     // Esperando o próximo clique depois dos sons das letras.
     Dorme(0.05);
+    const auto threads_antes = op.detalhe ? CpuPorThread(p.Pid()) : std::map<std::string, long long>();
     m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_jogo.Poe(som);
-    if (op.detalhe)
+    if (op.detalhe) {
         std::fprintf(stderr, "rodada %d ocioso depois das letras: jogo %.2f %%, servidor de som %.2f %%\n", r,
                      m.ocioso_jogo.v.empty() ? -1.0 : m.ocioso_jogo.v.back(), som);
+        MostraThreadsOcupadas(r, threads_antes, CpuPorThread(p.Pid()));
+    }
 
     solta = v.Clica(PONTO_VERIFICAR);
     t = Aguarda([&] { return v.FinalPronto(); }, solta, 5, 0.0002);
