@@ -16,7 +16,6 @@
 #include "Relogio.h"
 #include "TelasDoJogo.h"
 
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -62,27 +60,6 @@ void Falha(Medidas& m, int rodada, const char* o_que)
 {
     ++m.falhas;
     std::fprintf(stderr, "rodada %d: %s\n", rodada, o_que);
-}
-
-// Processador de cada thread de `pid` ("tid nome" -> ns), para --detalhe.
-std::map<std::string, long long> CpuPorThread(pid_t pid)
-{
-    std::map<std::string, long long> ns;
-    const std::string base = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = opendir(base.c_str());
-    if (d == nullptr)
-        return ns;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        std::ifstream sched(base + "/" + e->d_name + "/schedstat"), comm(base + "/" + e->d_name + "/comm");
-        long long t = 0;
-        std::string nome;
-        if (sched >> t && std::getline(comm, nome))
-            ns[std::string(e->d_name) + " " + nome] = t;
-    }
-    closedir(d);
-    return ns;
 }
 
 // As threads que gastaram mais de 2 ms entre duas leituras.
@@ -177,13 +154,13 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
 
     // Esperando o próximo clique depois dos sons das letras.
     Dorme(0.05);
-    const auto threads_antes = op.detalhe ? CpuPorThread(p.Pid()) : std::map<std::string, long long>();
+    const auto threads_antes = op.detalhe ? Processo::CpuNsPorThreadDe(p.Pid()) : std::map<std::string, long long>();
     m.ocioso_jogo.Poe(Ocioso(p.Pid(), op.ocioso, op.pid_som, &som));
     m.som_jogo.Poe(som);
     if (op.detalhe) {
         std::fprintf(stderr, "rodada %d ocioso depois das letras: jogo %.2f %%, servidor de som %.2f %%\n", r,
                      m.ocioso_jogo.v.empty() ? -1.0 : m.ocioso_jogo.v.back(), som);
-        MostraThreadsOcupadas(r, threads_antes, CpuPorThread(p.Pid()));
+        MostraThreadsOcupadas(r, threads_antes, Processo::CpuNsPorThreadDe(p.Pid()));
     }
 
     solta = v.Clica(PONTO_VERIFICAR);

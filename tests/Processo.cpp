@@ -175,22 +175,37 @@ void Processo::Mata()
     Colhe(status_bruto);
 }
 
-long long Processo::CpuNsDe(pid_t alvo)
+std::map<std::string, long long> Processo::CpuNsPorThreadDe(pid_t alvo)
 {
-    std::string base = DoProc(alvo, "task");
+    std::map<std::string, long long> threads;
+    const std::string base = DoProc(alvo, "task");
     DIR* d = opendir(base.c_str());
     if (d == nullptr)
-        return -1;
-    long long soma = 0;
+        return threads;
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.')
             continue;
-        std::ifstream f(base + "/" + e->d_name + "/schedstat");
+        const std::string tarefa = base + "/" + e->d_name;
+        std::ifstream sched(tarefa + "/schedstat"), comm(tarefa + "/comm");
         long long ns = 0;
-        if (f >> ns)
-            soma += ns;
+        std::string nome;
+        if (sched >> ns) {
+            std::getline(comm, nome);
+            threads[std::string(e->d_name) + " " + nome] = ns;
+        }
     }
     closedir(d);
+    return threads;
+}
+
+long long Processo::CpuNsDe(pid_t alvo)
+{
+    const auto threads = CpuNsPorThreadDe(alvo);
+    if (threads.empty())
+        return -1;
+    long long soma = 0;
+    for (const auto& [nome, ns] : threads)
+        soma += ns;
     return soma;
 }
 

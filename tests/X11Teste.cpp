@@ -55,7 +55,7 @@ public:
             display_vigiado = nullptr;
         }
     }
-    // Sincroniza e diz se alguma requisição falhou.
+    // Diz se alguma requisição falhou (sincronizando antes, se for o caso).
     bool Falhou()
     {
         if (sincroniza)
