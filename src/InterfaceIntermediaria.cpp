@@ -11,6 +11,7 @@
 #include "Lista.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
+#include "Reprodutor.h"
 #include "Tela.h"
 
 #include <cstdlib>
@@ -80,6 +81,10 @@ bool InterfaceIntermediaria::Cria()
         // Com a palavra completa as peças não respondem mais.
         if (i >= 0 && nro < tamanho) {
             if (!letras_clicadas[i]) {
+                // O som da peça sai logo depois de a letra aparecer: num
+                // computador de dois núcleos, tocá-lo junto com o desenho
+                // atrasava a letra em alguns milissegundos.
+                AdiamentoDoSom adiamento;
                 SomLetra();
                 l.ApagaLetra(i, palavra_sorteada);
                 Word.InsereLetra(vet[i], palavra_sorteada);

@@ -26,6 +26,7 @@ std::mutex trava;
 std::condition_variable aviso;
 ALLEGRO_SAMPLE* pedido = nullptr; // entregue e ainda não tocado
 bool acordar = false;             // um botão foi apertado: o som vem na soltura
+bool adiado = false;              // a tela está desenhando: pedido e acordar esperam
 bool encerrando = false;
 bool encerrada = false;
 std::thread fio;
@@ -102,7 +103,7 @@ void Laco()
     Voz voz;
     std::unique_lock<std::mutex> l(trava);
     while (!encerrando) {
-        if (pedido != nullptr) {
+        if (pedido != nullptr && !adiado) {
             ALLEGRO_SAMPLE* som = pedido;
             pedido = nullptr;
             l.unlock();
@@ -110,17 +111,21 @@ void Laco()
             l.lock();
             continue;
         }
-        if (acordar) {
+        if (acordar && !adiado) {
             acordar = false;
             l.unlock();
             voz.Acorda();
             l.lock();
             continue;
         }
+        if (pedido != nullptr || acordar) {
+            aviso.wait(l); // até a tela terminar de desenhar
+            continue;
+        }
         l.unlock();
         const bool repousando = voz.Repousa();
         l.lock();
-        if (encerrando || pedido != nullptr)
+        if (encerrando || pedido != nullptr || acordar)
             continue;
         if (repousando)
             aviso.wait(l);
@@ -160,6 +165,21 @@ void Reproduz(ALLEGRO_SAMPLE* som)
     aviso.notify_all();
     // Nunca entregue à Allegro para tocar: liberá-lo não toca a mistura.
     al_destroy_sample(substituido);
+}
+
+AdiamentoDoSom::AdiamentoDoSom()
+{
+    std::lock_guard<std::mutex> l(trava);
+    adiado = true;
+}
+
+AdiamentoDoSom::~AdiamentoDoSom()
+{
+    {
+        std::lock_guard<std::mutex> l(trava);
+        adiado = false;
+    }
+    aviso.notify_all();
 }
 
 void AcordaVoz()

@@ -20,6 +20,17 @@ void Reproduz(ALLEGRO_SAMPLE* som);
 // Volta na hora.
 void AcordaVoz();
 
+// Enquanto existe, os sons entregues e a voz acordada esperam: a tela
+// desenha o efeito de um clique sem disputar o processador com o som e o
+// servidor de som, e o som sai logo depois, quando ela termina.
+class AdiamentoDoSom {
+public:
+    AdiamentoDoSom();
+    ~AdiamentoDoSom();
+    AdiamentoDoSom(const AdiamentoDoSom&) = delete;
+    AdiamentoDoSom& operator=(const AdiamentoDoSom&) = delete;
+};
+
 // Para a thread e espera no máximo um segundo por ela. main chama depois da
 // última tela, antes de a Allegro desligar. Devolve false quando a thread
 // ficou presa no dispositivo de som: aí o desligamento da Allegro, que para
