@@ -11,14 +11,59 @@
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
 void Cala(const char*, int, const char*, int, const char*, ...) {}
+
+// As threads do processo, pelo número que o sistema dá a cada uma.
+std::set<long> Threads()
+{
+    std::set<long> threads;
+#ifdef __linux__
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                threads.insert(std::atol(e->d_name));
+        closedir(d);
+    }
+#endif
+    return threads;
+}
+
+// A voz da Allegro tem threads próprias (a que mistura e a da biblioteca do
+// servidor de som) que, ligadas, mandam som aos pedaços o tempo todo. Num
+// computador de dois núcleos elas disputavam o processador com a thread de
+// eventos e a tela bem na hora de um clique. Dez degraus de nice abaixo do
+// jogo, elas cedem a vez e voltam logo: cada pedaço leva décimos de
+// milissegundo, e o servidor guarda dezenas de milissegundos de som.
+constexpr int DEGRAUS_DO_SOM = 10;
+
+void CedemAVez(const std::set<long>& antes)
+{
+#ifdef __linux__
+    for (long t : Threads()) {
+        if (antes.count(t) != 0)
+            continue;
+        const id_t thread = static_cast<id_t>(t);
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, thread);
+        if (errno == 0)
+            setpriority(PRIO_PROCESS, thread, std::min(nice + DEGRAUS_DO_SOM, 19));
+    }
+#else
+    (void)antes;
+#endif
+}
 
 void Falha(const char* mensagem)
 {
@@ -42,10 +87,15 @@ ALLEGRO_SAMPLE* Carrega(const std::string& path)
         Falha("Falha ao inicializar codecs de \xe1udio.\n");
         return nullptr;
     }
+    // A primeira reserva cria a voz e as threads dela.
+    const bool cria_voz = al_get_default_mixer() == nullptr;
+    const std::set<long> antes = cria_voz ? Threads() : std::set<long>();
     if (!al_reserve_samples(1)) {
         Falha("Falha ao alocar canais de \xe1udio.\n");
         return nullptr;
     }
+    if (cria_voz)
+        CedemAVez(antes);
     ExameWav exame;
     ALLEGRO_SAMPLE* som = CarregaWav(path, exame);
     if (som == nullptr)

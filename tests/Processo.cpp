@@ -42,6 +42,26 @@ std::string DoProc(pid_t pid, const char* arquivo)
     return "/proc/" + std::to_string(pid) + "/" + arquivo;
 }
 
+// Chama f(pasta, "tid nome") para cada thread de alvo em /proc.
+template <class F>
+void ParaCadaThread(pid_t alvo, F f)
+{
+    const std::string base = DoProc(alvo, "task");
+    DIR* d = opendir(base.c_str());
+    if (d == nullptr)
+        return;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string tarefa = base + "/" + e->d_name;
+        std::ifstream comm(tarefa + "/comm");
+        std::string nome;
+        if (std::getline(comm, nome))
+            f(tarefa, std::string(e->d_name) + " " + nome);
+    }
+    closedir(d);
+}
+
 } // namespace
 
 std::string LeArquivo(const fs::path& caminho)
@@ -178,23 +198,24 @@ void Processo::Mata()
 std::map<std::string, long long> Processo::CpuNsPorThreadDe(pid_t alvo)
 {
     std::map<std::string, long long> threads;
-    const std::string base = DoProc(alvo, "task");
-    DIR* d = opendir(base.c_str());
-    if (d == nullptr)
-        return threads;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string tarefa = base + "/" + e->d_name;
-        std::ifstream sched(tarefa + "/schedstat"), comm(tarefa + "/comm");
+    ParaCadaThread(alvo, [&](const std::string& tarefa, const std::string& nome) {
+        std::ifstream sched(tarefa + "/schedstat");
         long long ns = 0;
-        std::string nome;
-        if (sched >> ns) {
-            std::getline(comm, nome);
-            threads[std::string(e->d_name) + " " + nome] = ns;
-        }
-    }
-    closedir(d);
+        if (sched >> ns)
+            threads[nome] = ns;
+    });
+    return threads;
+}
+
+std::map<std::string, int> Processo::PrioridadePorThreadDe(pid_t alvo)
+{
+    std::map<std::string, int> threads;
+    ParaCadaThread(alvo, [&](const std::string&, const std::string& nome) {
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(std::atol(nome.c_str())));
+        if (errno == 0)
+            threads[nome] = nice;
+    });
     return threads;
 }
 

@@ -50,6 +50,8 @@ public:
     static long long CpuNsDe(pid_t alvo);
     // O mesmo, thread a thread ("tid nome" -> ns); vazio sem processo.
     static std::map<std::string, long long> CpuNsPorThreadDe(pid_t alvo);
+    // O nice de cada thread ("tid nome" -> nice); vazio sem processo.
+    static std::map<std::string, int> PrioridadePorThreadDe(pid_t alvo);
     // Campo de /proc/<pid>/status em kB (VmRSS, VmHWM...); -1 se não há.
     static long CampoStatusDe(pid_t alvo, const char* campo);
     long CampoStatus(const char* campo) const { return CampoStatusDe(pid, campo); }
