@@ -44,6 +44,8 @@ struct Opcoes {
 struct Medidas {
     Amostras partida, iniciar, clique, verificar, pico, ocioso_inicio, ocioso_jogo1, ocioso_jogo, ocioso_inicio2;
     Amostras som_jogo1, som_jogo, som_inicio2; // processador do servidor de som nas esperas
+    Amostras clique_som_parado; // cliques em que o servidor de som usou menos de 10 % de um núcleo
+    Amostras som_no_clique;     // o processador do servidor de som durante cada clique, em %
     Amostras ref_partida, ref_pico, ref_ocioso;
     int sysv_fim = -1, fds_fim = -1, threads_fim = -1;
     int pedidos_clique = 0, pedidos_letra = 0;
@@ -141,12 +143,25 @@ void RodadaDoJogo(const Opcoes& op, const KitDeCores& kit, X11Teste& x, Medidas&
 
     int letras = std::min<int>(static_cast<int>(jogo.palavra.size()), 10);
     for (int k = 0; k < letras; ++k) {
+        // O servidor de som de teste às vezes gira por 0,4 a 2 s com os dois
+        // núcleos (bench/README.md): a máquina não está ociosa nesse clique.
+        const long long som_antes = op.pid_som ? Processo::CpuNsDe(op.pid_som) : -1;
+        const double antes = Agora();
         solta = v.Clica(CentroDaPeca(k));
         t = Aguarda([&] { return v.LetraColocada(jogo, k, k); }, solta, 3, 0.0002);
         if (t < 0)
             return Falha(m, r, "uma letra não apareceu no seu espaço");
         m.clique.Poe(t * 1e3);
+        double som_no_clique = -1;
+        if (som_antes >= 0) {
+            som_no_clique = (Processo::CpuNsDe(op.pid_som) - som_antes) / ((Agora() - antes) * 1e7);
+            m.som_no_clique.Poe(som_no_clique);
+            if (som_no_clique < 10)
+                m.clique_som_parado.Poe(t * 1e3);
+        }
         Detalha(op, r, ("letra " + std::to_string(k)).c_str(), solta, t);
+        if (op.detalhe && som_no_clique >= 0)
+            std::fprintf(stderr, "rodada %d   servidor de som no clique: %.0f %%\n", r, som_no_clique);
         ++m.pedidos_letra;
         // Passado o som anterior, cada clique toca o seu (um canal só).
         Dorme(0.25);
@@ -237,6 +252,13 @@ void Tabela(const Opcoes& op, const Medidas& m)
     Linha("soltar 'iniciar' até o jogo pronto (ms)", m.iniciar, NAN, "mediana < 120 ms", m.iniciar.Mediana() < 120);
     // O p99 do clique só vale com a máquina ociosa (ver bench/README.md).
     Linha("soltar a peça até a letra visível (ms)", m.clique, NAN, "p99 <= 8 ms", m.clique.P99() <= 8);
+    if (op.pid_som != 0) {
+        char nome_clique[96];
+        std::snprintf(nome_clique, sizeof nome_clique, "  só com o servidor de som parado (%zu de %zu)",
+                      m.clique_som_parado.v.size(), m.clique.v.size());
+        Linha(nome_clique, m.clique_som_parado, NAN, "p99 <= 8 ms", m.clique_som_parado.P99() <= 8);
+        Linha("  servidor de som durante o clique (%)", m.som_no_clique, NAN, "", -1);
+    }
     Linha("soltar 'verificar' até a tela final (ms)", m.verificar, NAN, "mediana < 60 ms",
           m.verificar.Mediana() < 60);
     double rm = m.ref_pico.Mediana();
