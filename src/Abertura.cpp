@@ -11,7 +11,7 @@ bool InstalaAllegro()
 {
     if (al_install_system(ALLEGRO_VERSION_INT, atexit))
         return true;
-    std::fputs("Falha ao inicializar a Allegro.\n", stderr);
+    std::fputs(FALHA_ALLEGRO, stderr);
     return false;
 }
 
@@ -19,7 +19,7 @@ ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo)
 {
     ALLEGRO_DISPLAY* janela = AbreJanela(largura, altura);
     if (janela == nullptr) {
-        std::fputs("Falha ao carregar o display.\n", stderr);
+        std::fputs(FALHA_DISPLAY, stderr);
         return nullptr;
     }
     al_set_window_title(janela, titulo);
@@ -27,11 +27,11 @@ ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo)
     return janela;
 }
 
-bool FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela)
+ProximaTela FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela)
 {
     std::fwrite(mensagem.data(), 1, mensagem.size(), stderr);
     if (janela != nullptr)
         FechaJanela(janela);
     janela = nullptr;
-    return true;
+    return ProximaTela::Falha(mensagem);
 }

@@ -3,6 +3,8 @@
 #ifndef ABERTURA_H
 #define ABERTURA_H
 
+#include "Cadeia.h"
+
 #include <allegro5/allegro.h>
 
 #include <string>
@@ -10,6 +12,9 @@
 inline constexpr const char* TITULO = "Quelvar - QX 2015";
 // A tela final não tem o espaço antes do traço.
 inline constexpr const char* TITULO_FINAL = "Quelvar- QX 2015";
+
+inline constexpr const char* FALHA_ALLEGRO = "Falha ao inicializar a Allegro.\n";
+inline constexpr const char* FALHA_DISPLAY = "Falha ao carregar o display.\n";
 
 // Instala a Allegro (de novo não custa nada); escreve a mensagem e devolve
 // false quando não consegue.
@@ -20,7 +25,7 @@ bool InstalaAllegro();
 ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo);
 
 // Escreve a mensagem da falha e fecha a janela, se houver; `janela` fica
-// nula. Devolve true, o valor de uma tela que terminou por falha.
-bool FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela);
+// nula. Devolve a falha, que encerra o jogo quando a tela a repassa.
+ProximaTela FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela);
 
 #endif

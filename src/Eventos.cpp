@@ -18,21 +18,61 @@ const char* PreparaFilas(ALLEGRO_DISPLAY* janela, Fila& fila_eventos_display, Fi
         return "Falha ao atribuir ponteiro do mouse.\n";
     al_register_event_source(fila_eventos_display.get(), al_get_display_event_source(janela));
     al_register_event_source(fila_eventos_mouse.get(), al_get_mouse_event_source());
+    // A janela também na fila do mouse, só para acordar a espera: uma janela
+    // descoberta é redesenhada e o fechar atendido sem esperar o mouse.
+    al_register_event_source(fila_eventos_mouse.get(), al_get_display_event_source(janela));
     return nullptr;
 }
 
-bool EsperaMouse(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE* fila_eventos_mouse, double segundos,
-                 ALLEGRO_EVENT& evento_mouse)
+bool TrataEventoDaJanela(const ALLEGRO_EVENT& evento)
 {
-    ALLEGRO_TIMEOUT timeout;
-    ALLEGRO_EVENT evento;
-    al_init_timeout(&timeout, segundos);
-    int tem_eventos = al_wait_for_event_until(fila_eventos_display, &evento, &timeout);
-    if (tem_eventos && evento.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
+    switch (evento.type) {
+    case ALLEGRO_EVENT_DISPLAY_CLOSE:
+        return true;
+    case ALLEGRO_EVENT_DISPLAY_EXPOSE:
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+    case ALLEGRO_EVENT_DISPLAY_RESIZE:
+        // Sem compositor, o que estava por baixo de outra janela (ou da
+        // janela minimizada) some da tela até o jogo desenhar de novo.
+        Repinta(evento.display.source);
         return false;
-    al_wait_for_event(fila_eventos_mouse, &evento_mouse);
-    // A soltura de um botão pode tocar um som (peça, Iniciar, Verificar).
-    if (evento_mouse.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
-        AcordaVoz();
-    return true;
+    default:
+        return false;
+    }
+}
+
+bool EsperaSoltura(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE* fila_eventos_mouse, int& x, int& y)
+{
+    ALLEGRO_EVENT evento;
+    while (true) {
+        // Toda a fila da janela primeiro: o fechar ganha de qualquer clique
+        // que ainda não foi olhado.
+        while (al_get_next_event(fila_eventos_display, &evento)) {
+            if (TrataEventoDaJanela(evento))
+                return false;
+        }
+        // Depois o mouse, evento a evento na ordem em que chegaram, até uma
+        // soltura; um evento da janela no meio devolve a vez à janela.
+        bool janela_na_vez = false;
+        while (!janela_na_vez && al_get_next_event(fila_eventos_mouse, &evento)) {
+            switch (evento.type) {
+            case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+                // A soltura de um botão pode tocar um som (peça, Iniciar, Verificar).
+                AcordaVoz();
+                break;
+            case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+                x = evento.mouse.x;
+                y = evento.mouse.y;
+                ParaPixelsDoJogo(x, y);
+                return true;
+            default:
+                // Fora dos tipos do mouse, só a janela escreve nesta fila.
+                janela_na_vez = evento.type < ALLEGRO_EVENT_MOUSE_AXES || evento.type > ALLEGRO_EVENT_MOUSE_WARPED;
+                break;
+            }
+        }
+        // Nada pendente: dorme, sem prazo, até um evento do mouse ou da janela.
+        if (!janela_na_vez)
+            al_wait_for_event(fila_eventos_mouse, nullptr);
+    }
 }

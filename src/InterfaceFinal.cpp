@@ -3,7 +3,7 @@
 
 #include "Abertura.h"
 #include "Caminhos.h"
-#include "InterfaceInicio.h"
+#include "Eventos.h"
 #include "Tela.h"
 
 #include <cstdio>
@@ -28,8 +28,11 @@ void Espera()
         al_start_timer(contador);
         ALLEGRO_EVENT evento;
         al_wait_for_event(fila_contador, &evento);
+        // Da janela, só o redesenho vale: o fechar não encerra a contagem.
         if (evento.type == ALLEGRO_EVENT_TIMER)
             ++seg;
+        else
+            TrataEventoDaJanela(evento);
     }
 }
 
@@ -66,7 +69,7 @@ bool InicializarTempo()
 
 InterfaceFinal::InterfaceFinal() : janela(nullptr), imagem(nullptr) {}
 
-void InterfaceFinal::Cria(bool ganhou)
+ProximaTela InterfaceFinal::Cria(bool ganhou)
 {
     // Sem relógio, janela ou figura a tela segue mesmo assim: a contagem
     // acontece e a tela inicial volta.
@@ -78,8 +81,12 @@ void InterfaceFinal::Cria(bool ganhou)
     if (imagem == nullptr)
         FalhaNaTela(ganhou ? "Falha ao carregar imagem final de sorriso" : "Falha ao carregar imagem final de triste",
                     janela);
-    if (janela != nullptr && imagem != nullptr)
+    if (janela != nullptr && imagem != nullptr) {
         MostraImagem(imagem, 0, 0);
+        // A janela descoberta durante a contagem é redesenhada.
+        if (fila_contador != nullptr)
+            al_register_event_source(fila_contador, al_get_display_event_source(janela));
+    }
     // Mostrada, a figura não serve mais.
     if (imagem != nullptr) {
         al_destroy_bitmap(imagem);
@@ -89,9 +96,7 @@ void InterfaceFinal::Cria(bool ganhou)
     Espera();
     LiberaTempo();
     Destroi();
-
-    InterfaceInicio Inicio(800, 600);
-    Inicio.Cria();
+    return ProximaTela::Tela(ProximaTela::inicio);
 }
 
 void InterfaceFinal::Destroi()

@@ -1,7 +1,8 @@
-// Tela final: a figura alegre ou triste por cinco segundos, depois uma nova
-// tela inicial.
+// Tela final: a figura alegre ou triste por cinco segundos.
 #ifndef INTERFACE_FINAL_H
 #define INTERFACE_FINAL_H
+
+#include "Cadeia.h"
 
 #include <allegro5/allegro.h>
 
@@ -11,7 +12,8 @@ bool InicializarTempo();
 class InterfaceFinal {
 public:
     InterfaceFinal();
-    void Cria(bool ganhou);
+    // Mostra o resultado por cinco segundos; depois vem a tela inicial.
+    ProximaTela Cria(bool ganhou);
     void Destroi();
     ~InterfaceFinal();
 

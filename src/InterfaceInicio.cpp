@@ -6,18 +6,17 @@
 #include "Caminhos.h"
 #include "Eventos.h"
 #include "Geometria.h"
-#include "InterfaceIntermediaria.h"
 #include "Tela.h"
 
-InterfaceInicio::InterfaceInicio(int w, int h) : largura(w), altura(h) {}
+InterfaceInicio::InterfaceInicio(int w, int h, bool sem_sair) : largura(w), altura(h), sem_sair(sem_sair) {}
 
-bool InterfaceInicio::Cria()
+ProximaTela InterfaceInicio::Cria()
 {
     if (!InstalaAllegro())
-        return true;
+        return ProximaTela::Falha(FALHA_ALLEGRO);
     ALLEGRO_DISPLAY* tela_inicial = AbreTela(largura, altura, TITULO);
     if (tela_inicial == nullptr)
-        return true;
+        return ProximaTela::Falha(FALHA_DISPLAY);
 
     static const char* const arquivos[4] = {FUNDO_INICIO, TITULO_INICIO, BOTAO_INICIAR, BOTAO_SAIR};
     static const char* const mensagens[4] = {
@@ -27,13 +26,16 @@ bool InterfaceInicio::Cria()
         "Falha ao carregar imagem 4.\n",
     };
     static const int posicoes[4][2] = {{0, 0}, {100, 20}, {250, 280}, {250, 400}};
+    // Sem Sair, o lugar do botão mostra só o fundo: um botão que aparece e
+    // não responde confundiria a criança. Nem é carregado.
+    const int figuras = sem_sair ? 3 : 4;
     Imagem imagens[4];
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < figuras; ++i) {
         imagens[i] = CarregaImagem(arquivos[i]);
         if (!imagens[i])
             return FalhaNaTela(mensagens[i], tela_inicial);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < figuras; ++i) {
         MostraImagem(imagens[i].get(), posicoes[i][0], posicoes[i][1]);
         imagens[i].reset();
     }
@@ -44,13 +46,9 @@ bool InterfaceInicio::Cria()
         return FalhaNaTela(erro, tela_inicial);
 
     bool continua_jogo = false;
-    ALLEGRO_EVENT evento_mouse;
-    while (EsperaMouse(fila_eventos_display.get(), fila_eventos_mouse.get(), 0.005, evento_mouse)) {
-        if (evento_mouse.type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
-            continue;
-        int x = evento_mouse.mouse.x;
-        int y = evento_mouse.mouse.y;
-        if (CAIXA_SAIR.Contem(x, y))
+    int x, y;
+    while (EsperaSoltura(fila_eventos_display.get(), fila_eventos_mouse.get(), x, y)) {
+        if (CAIXA_SAIR.Contem(x, y) && !sem_sair)
             break;
         if (CAIXA_INICIAR.Contem(x, y)) {
             continua_jogo = true;
@@ -64,11 +62,7 @@ bool InterfaceInicio::Cria()
     Destroi(tela_inicial);
     fila_eventos_display.reset();
     fila_eventos_mouse.reset();
-    if (continua_jogo) {
-        InterfaceIntermediaria GUI(800, 600);
-        GUI.Cria();
-    }
-    return true;
+    return continua_jogo ? ProximaTela::Tela(ProximaTela::jogo) : ProximaTela::Fim();
 }
 
 bool InterfaceInicio::Destroi(ALLEGRO_DISPLAY* janela)

@@ -2,19 +2,23 @@
 #ifndef INTERFACE_INICIO_H
 #define INTERFACE_INICIO_H
 
+#include "Cadeia.h"
+
 #include <allegro5/allegro.h>
 
 class InterfaceInicio {
 public:
-    InterfaceInicio(int w, int h);
-    // Roda a tela e, se a criança iniciar, toda a cadeia de telas seguinte.
-    bool Cria();
+    // Com sem_sair, o botão Sair não aparece nem vale (sala de aula).
+    InterfaceInicio(int w, int h, bool sem_sair = false);
+    // Roda a tela e diz o que vem depois: o jogo, o fim ou a falha.
+    ProximaTela Cria();
     bool Destroi(ALLEGRO_DISPLAY* janela);
     ~InterfaceInicio();
 
 private:
     int largura;
     int altura;
+    bool sem_sair;
 };
 
 #endif

@@ -7,7 +7,6 @@
 #include "Catalogo.h"
 #include "Eventos.h"
 #include "Geometria.h"
-#include "InterfaceFinal.h"
 #include "Lista.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
@@ -29,13 +28,13 @@ std::string InterfaceIntermediaria::SorteiaImagem(int& n)
     return caminho;
 }
 
-bool InterfaceIntermediaria::Cria()
+ProximaTela InterfaceIntermediaria::Cria()
 {
     if (!InstalaAllegro())
-        return true;
+        return ProximaTela::Falha(FALHA_ALLEGRO);
     tela_inter = AbreTela(largura, altura, TITULO);
     if (tela_inter == nullptr)
-        return true;
+        return ProximaTela::Falha(FALHA_DISPLAY);
 
     if (!MostraArquivo(FUNDO_JOGO, 0, 0))
         return FalhaNaTela("Falha ao carregar imagem fundo.\n", tela_inter);
@@ -63,20 +62,15 @@ bool InterfaceIntermediaria::Cria()
     if (const char* erro = PreparaFilas(tela_inter, fila_eventos_display, fila_eventos_mouse))
         return FalhaNaTela(erro, tela_inter);
 
-    InterfaceFinal Final;
     int nro = 0;
     bool letras_clicadas[10] = {};
     int vet[10];
     const int tamanho = static_cast<int>(palavra_sorteada.length());
     // Fechar a janela encerra o jogo, como na tela inicial.
     bool fechou = true;
-    ALLEGRO_EVENT evento_mouse;
-    while (EsperaMouse(fila_eventos_display.get(), fila_eventos_mouse.get(), 0.001, evento_mouse)) {
+    int x, y;
+    while (EsperaSoltura(fila_eventos_display.get(), fila_eventos_mouse.get(), x, y)) {
         l.RetornaLetrasEmbaralhadas(vet);
-        if (evento_mouse.type != ALLEGRO_EVENT_MOUSE_BUTTON_UP)
-            continue;
-        int x = evento_mouse.mouse.x;
-        int y = evento_mouse.mouse.y;
         int i = LetraNoPonto(x, y);
         // Com a palavra completa as peças não respondem mais.
         if (i >= 0 && nro < tamanho) {
@@ -105,9 +99,7 @@ bool InterfaceIntermediaria::Cria()
     Destroi(tela_inter);
     fila_eventos_display.reset();
     fila_eventos_mouse.reset();
-    if (!fechou)
-        Final.Cria(resul);
-    return true;
+    return fechou ? ProximaTela::Fim() : ProximaTela::Tela(ProximaTela::final, resul);
 }
 
 bool InterfaceIntermediaria::Destroi(ALLEGRO_DISPLAY* janela)

@@ -2,6 +2,8 @@
 #ifndef INTERFACE_INTERMEDIARIA_H
 #define INTERFACE_INTERMEDIARIA_H
 
+#include "Cadeia.h"
+
 #include <allegro5/allegro.h>
 
 #include <string>
@@ -9,8 +11,9 @@
 class InterfaceIntermediaria {
 public:
     InterfaceIntermediaria(int w, int h);
-    // Joga uma partida e roda a tela final com o resultado.
-    bool Cria();
+    // Joga uma partida; depois vem a tela final com o resultado, o fim (a
+    // janela foi fechada) ou a falha da preparação.
+    ProximaTela Cria();
     // Sorteia a figura da partida: devolve o caminho e guarda o número em n.
     std::string SorteiaImagem(int& n);
     bool Destroi(ALLEGRO_DISPLAY* janela);

@@ -3,6 +3,8 @@
 
 #include "LeitorJpeg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,11 @@
 //   janela vê o buffer perdido e o desenho se acumula num quadro fora da tela,
 //   redesenhado inteiro a cada flip (apresentação inteira).
 //
+// Na tela cheia, os dois caminhos são os mesmos, com a ampliação na
+// transformação do buffer de trás: por região, cada figura sai ampliada
+// direto nele; na inteira, o quadro continua do tamanho do jogo e é ampliado
+// ao ser apresentado. Figuras e quadro ampliam com filtro linear.
+//
 // QUELVAR_APRESENTACAO=inteira força a apresentação inteira em qualquer
 // driver (assim os testes exercitam os dois caminhos no mesmo servidor X).
 
@@ -37,6 +44,74 @@ Sonda sonda = Sonda::por_fazer;
 bool por_regiao = false;
 // Na apresentação inteira, o desenho acumulado. Nulo sem memória para ele.
 ALLEGRO_BITMAP* quadro = nullptr;
+
+// Tela cheia: pedida pela linha de comando, e a decisão tomada na primeira
+// janela (a tela não muda de tamanho entre uma janela e outra).
+bool tela_cheia_pedida = false;
+enum class TelaCheia { por_decidir, sim, nao };
+TelaCheia tela_cheia = TelaCheia::por_decidir;
+
+// Tamanho em que o jogo desenha, e como ele aparece na janela atual.
+int largura_jogo = 0;
+int altura_jogo = 0;
+int largura_janela = 0;
+int altura_janela = 0;
+bool ampliada = false;
+double escala = 1;
+int origem_x = 0;
+int origem_y = 0;
+ALLEGRO_TRANSFORM ampliacao;
+
+// Moldura de uma janela comum (bordas, barra de título) numa área de
+// trabalho típica. Uma tela que não cabe a janela com ela (1024 x 600,
+// 800 x 600, 640 x 480) deixaria peças ou a barra de título de fora.
+constexpr int MOLDURA_LARGURA = 16;
+constexpr int MOLDURA_ALTURA = 40;
+
+// A tela em que a janela abre; false quando a Allegro não sabe dizer.
+bool Tela(ALLEGRO_MONITOR_INFO& tela)
+{
+    int adaptador = al_get_new_display_adapter();
+    return al_get_monitor_info(adaptador < 0 ? 0 : adaptador, &tela);
+}
+
+bool CabeJanela(int largura, int altura)
+{
+    ALLEGRO_MONITOR_INFO tela;
+    if (!Tela(tela))
+        return true;
+    return tela.x2 - tela.x1 >= largura + MOLDURA_LARGURA && tela.y2 - tela.y1 >= altura + MOLDURA_ALTURA;
+}
+
+// Escala e faixas para a janela do tamanho que ela tem agora.
+void CalculaAmpliacao(ALLEGRO_DISPLAY* janela)
+{
+    const int w = largura_janela = al_get_display_width(janela);
+    const int h = altura_janela = al_get_display_height(janela);
+    ampliada = w != largura_jogo || h != altura_jogo;
+    escala = 1;
+    origem_x = origem_y = 0;
+    if (ampliada && largura_jogo > 0 && altura_jogo > 0) {
+        escala = std::min(static_cast<double>(w) / largura_jogo, static_cast<double>(h) / altura_jogo);
+        // Faixas de pixels inteiros: a borda da imagem não fica borrada.
+        origem_x = static_cast<int>((w - std::lround(largura_jogo * escala)) / 2);
+        origem_y = static_cast<int>((h - std::lround(altura_jogo * escala)) / 2);
+    }
+    al_identity_transform(&ampliacao);
+    al_scale_transform(&ampliacao, static_cast<float>(escala), static_cast<float>(escala));
+    al_translate_transform(&ampliacao, static_cast<float>(origem_x), static_cast<float>(origem_y));
+}
+
+// O buffer de trás inteiro preto (faixas incluídas), já com a ampliação.
+void LimpaBufferDeTras(ALLEGRO_DISPLAY* janela)
+{
+    al_set_target_backbuffer(janela);
+    ALLEGRO_TRANSFORM identidade;
+    al_identity_transform(&identidade);
+    al_use_transform(&identidade);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_use_transform(&ampliacao);
+}
 
 void EsqueceJanela()
 {
@@ -85,12 +160,12 @@ ALLEGRO_BITMAP* QuadroDa(ALLEGRO_DISPLAY* janela)
     // O desenho de uma janela nova começa preto, como a própria janela. Sem
     // memória para o quadro, desenha direto, como faria sem ele.
     if (!por_regiao)
-        quadro = al_create_bitmap(al_get_display_width(janela), al_get_display_height(janela));
-    if (quadro != nullptr)
+        quadro = al_create_bitmap(largura_jogo, altura_jogo);
+    LimpaBufferDeTras(janela);
+    if (quadro != nullptr) {
         al_set_target_bitmap(quadro);
-    else
-        al_set_target_backbuffer(janela);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+    }
     return quadro;
 }
 
@@ -123,8 +198,41 @@ void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)
         al_draw_bitmap(imagem, x, y, 0);
     }
     al_set_target_backbuffer(janela);
+    // Este caminho perde o buffer de trás a cada flip: as faixas também.
+    if (ampliada)
+        al_clear_to_color(al_map_rgb(0, 0, 0));
     al_draw_bitmap(desenho, 0, 0, 0);
     al_flip_display();
+}
+
+void Repinta(ALLEGRO_DISPLAY* janela)
+{
+    // Janela que ainda não mostrou nada: o que ela tem é o preto de sempre.
+    if (janela == nullptr || janela != janela_atual)
+        return;
+    al_acknowledge_resize(janela);
+    if (al_get_display_width(janela) != largura_janela || al_get_display_height(janela) != altura_janela) {
+        // Mudou de tamanho: por região o desenho se perdeu com o buffer
+        // antigo (só a tela cheia muda de tamanho, e uma vez, ao abrir).
+        CalculaAmpliacao(janela);
+        LimpaBufferDeTras(janela);
+    }
+    al_set_target_backbuffer(janela);
+    MostraImagem(nullptr, 0, 0);
+}
+
+void ParaPixelsDoJogo(int& x, int& y)
+{
+    if (!ampliada)
+        return;
+    x = static_cast<int>(std::floor((x - origem_x) / escala));
+    y = static_cast<int>(std::floor((y - origem_y) / escala));
+}
+
+void PedeTelaCheia(bool pedida)
+{
+    tela_cheia_pedida = pedida;
+    tela_cheia = TelaCheia::por_decidir;
 }
 
 bool MostraArquivo(const std::string& caminho, int x, int y)
@@ -163,7 +271,32 @@ ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
     // A escolha "old" preferiria profundidade e estêncil, que o jogo não usa.
     al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 0, ALLEGRO_SUGGEST);
     al_set_new_display_option(ALLEGRO_STENCIL_SIZE, 0, ALLEGRO_SUGGEST);
-    return al_create_display(largura, altura);
+    if (tela_cheia == TelaCheia::por_decidir) {
+        tela_cheia = tela_cheia_pedida || !CabeJanela(largura, altura) ? TelaCheia::sim : TelaCheia::nao;
+        // Ampliadas sem filtro, as letras ficariam em degraus.
+        constexpr int LINEAR = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
+        const int sem_filtro = al_get_new_bitmap_flags() & ~LINEAR;
+        al_set_new_bitmap_flags(tela_cheia == TelaCheia::sim ? sem_filtro | LINEAR : sem_filtro);
+    }
+    // Os avisos de janela descoberta, para desenhá-la de novo.
+    int flags = (al_get_new_display_flags() & ~ALLEGRO_FULLSCREEN_WINDOW) | ALLEGRO_GENERATE_EXPOSE_EVENTS;
+    int w = largura, h = altura;
+    ALLEGRO_MONITOR_INFO tela;
+    if (tela_cheia == TelaCheia::sim && Tela(tela)) {
+        // Já do tamanho da tela e no canto dela: sem gerenciador de janelas
+        // (um quiosque só com o X) ninguém atenderia o pedido de tela cheia.
+        flags |= ALLEGRO_FULLSCREEN_WINDOW;
+        w = tela.x2 - tela.x1;
+        h = tela.y2 - tela.y1;
+        al_set_new_window_position(tela.x1, tela.y1);
+    }
+    al_set_new_display_flags(flags);
+    ALLEGRO_DISPLAY* janela = al_create_display(w, h);
+    largura_jogo = largura;
+    altura_jogo = altura;
+    if (janela != nullptr)
+        CalculaAmpliacao(janela);
+    return janela;
 }
 
 void FechaJanela(ALLEGRO_DISPLAY* janela)

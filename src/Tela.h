@@ -40,9 +40,24 @@ bool MostraArquivo(const std::string& caminho, int x, int y);
 // processo: chamada no começo de main, antes de qualquer thread.
 void PreparaRasterizacao();
 
+// Pede a tela cheia para as janelas que vierem. Sem o pedido, a tela cheia
+// vem mesmo assim quando a tela não comporta a janela com a moldura.
+void PedeTelaCheia(bool pedida);
+
 // Cria uma janela de largura x altura, como al_create_display, mas de um
-// jeito que a janela fechada não deixa memória para trás (ver Tela.cpp).
+// jeito que a janela fechada não deixa memória para trás (ver Tela.cpp). Na
+// tela cheia, a janela tem o tamanho da tela e os desenhos, feitos em pixels
+// de largura x altura, aparecem ampliados, sem distorcer, com faixas pretas
+// nas sobras.
 ALLEGRO_DISPLAY* AbreJanela(int largura, int altura);
+
+// Mostra de novo tudo o que a janela já mostrou (depois de ela ficar coberta
+// ou minimizada, ou de mudar de tamanho).
+void Repinta(ALLEGRO_DISPLAY* janela);
+
+// Leva um ponto da janela para os pixels em que o jogo desenha (os mesmos na
+// janela comum; na tela cheia, os da imagem antes de ampliada).
+void ParaPixelsDoJogo(int& x, int& y);
 
 // Fecha a janela junto com o desenho guardado dela.
 void FechaJanela(ALLEGRO_DISPLAY* janela);

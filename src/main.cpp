@@ -1,5 +1,7 @@
 // Quelvar: jogo de formar palavras.
-#include "InterfaceInicio.h"
+#include "Aviso.h"
+#include "Cadeia.h"
+#include "Opcoes.h"
 #include "Reprodutor.h"
 #include "Tela.h"
 
@@ -34,8 +36,11 @@ void TrataPerdaDoServidorX()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    Opcoes opcoes;
+    if (int status = LeOpcoes(argc, argv, opcoes); status >= 0)
+        return status;
     std::fputs("Quelvar - QX 2015\n"
                "Jogo de formar palavras\n"
                "Clique nas letras para escrever o nome da figura e depois em Verificar.\n",
@@ -44,21 +49,26 @@ int main()
     std::fflush(stdout);
     TrataPerdaDoServidorX();
     PreparaRasterizacao();
+    PedeTelaCheia(opcoes.tela_cheia);
 
     // Ordem da vida do som: o reprodutor começa antes da primeira tela e
     // para depois da última, aqui, antes de main voltar; só então o atexit
     // desliga a Allegro. Assim ele nunca chama a Allegro já desligada.
     IniciaReprodutor();
-    {
-        InterfaceInicio GUI(800, 600);
-        GUI.Cria();
-    }
+    std::optional<std::string> falha = RodaTelas(opcoes);
+    // Uma falha que encerrou o jogo não é um fim normal: quem abriu o jogo
+    // pelo menu também precisa vê-la, e quem o chamou, saber pelo status.
+    const int status = falha ? 1 : 0;
+    if (falha)
+        MostraFalha(*falha);
+
+    // O fim do programa, por um lugar só.
     if (!EncerraReprodutor()) {
         // O dispositivo de som travou (servidor de som parado): desligar a
         // Allegro esperaria por ele para sempre. Sai sem desligá-la.
         std::fflush(stdout);
         std::fflush(stderr);
-        _exit(0);
+        _exit(status);
     }
-    return 0;
+    return status;
 }

@@ -112,16 +112,15 @@ void JogoE2E::EsperaSumir(Janela janela)
 void JogoE2E::Fecha(Janela janela)
 {
     x->PedeFechar(janela);
-    // O pedido só é visto depois do próximo evento do mouse. Dois movimentos,
-    // caso o ponteiro já esteja no primeiro ponto; a janela pode fechar logo
-    // depois do primeiro.
-    Dorme(0.1);
-    if (x->MovePonteiro(janela, 20, 20))
-        x->MovePonteiro(janela, 21, 21);
     EsperaSumir(janela);
 }
 
 ResultadoJogo JogoE2E::TerminaBem()
+{
+    return Termina(0);
+}
+
+ResultadoJogo JogoE2E::Termina(int status)
 {
     const double fim = Agora() + PRAZO_FIM;
     while (jogo->Rodando() && Agora() < fim)
@@ -136,7 +135,7 @@ ResultadoJogo JogoE2E::TerminaBem()
     }
     ResultadoJogo r = jogo->Espera(0);
     EXPECT_FALSE(r.por_sinal) << "morto pelo sinal " << r.status;
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.saida, BANNER);
     return r;
 }

@@ -45,10 +45,12 @@ protected:
     Janela Comeca(Janela inicio);
     // Espera a janela sumir (falha se não sumir).
     void EsperaSumir(Janela janela);
-    // Fecha a janela pelo botão de fechar e mexe o mouse para a tela ver.
+    // Fecha a janela pelo botão de fechar e espera ela sumir.
     void Fecha(Janela janela);
     // Espera o fim do programa e confere o status 0 e o banner.
     ResultadoJogo TerminaBem();
+    // O mesmo com outro status: 1 depois de uma falha que encerra o jogo.
+    ResultadoJogo Termina(int status);
 
     // A partida da tela de jogo; falha se ela não se lê.
     Partida LePartida(Janela jogo);

@@ -99,6 +99,12 @@ enum class Cenario {
     joga_e_fecha,       // a tela de jogo aparece e é fechada
 };
 
+// Uma tela inicial ou de jogo que não se prepara encerra o jogo com status 1.
+int StatusDo(Cenario cenario)
+{
+    return cenario == Cenario::encerra_no_inicio || cenario == Cenario::encerra_ao_comecar ? 1 : 0;
+}
+
 // Memória e tempo de um jogo, do começo ao fim. O pico (VmHWM) é lido de
 // /proc enquanto o processo vive; como ele só cresce, a última leitura é o
 // pico até ali.
@@ -391,7 +397,7 @@ TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
 
     Medida medida(jogo->Pid());
     Joga(lugar.cenario, carrega);
-    ResultadoJogo r = TerminaBem();
+    ResultadoJogo r = Termina(carrega ? 0 : StatusDo(lugar.cenario));
     ConfereMedida(::testing::UnitTest::GetInstance()->current_test_info()->name(), medida);
     EXPECT_EQ(r.erro, carrega ? "" : lugar.erro);
 }
@@ -680,7 +686,7 @@ TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
     Janela inicio = EsperaTelaInicial();
     Clica(inicio, PONTO_INICIAR);
     EsperaSumir(inicio);
-    ResultadoJogo r = TerminaBem();
+    ResultadoJogo r = Termina(1);
     std::string erro = r.erro;
     EXPECT_EQ(possiveis.count(erro), 1u) << "stderr: " << Resumo(erro) << "; esperado, entre "
                                          << possiveis.size() << ": " << Resumo(*possiveis.begin());
@@ -807,7 +813,7 @@ TEST_P(ArquivoDeVerdade, ODesfechoEODeUmArquivoQueCarregaOuQueFalta)
     Inicia();
     Medida medida(jogo->Pid());
     Joga(a.cenario, a.audivel);
-    ResultadoJogo r = TerminaBem();
+    ResultadoJogo r = Termina(StatusDo(a.cenario));
     ConfereMedida(a.nome, medida);
     EXPECT_EQ(r.erro, a.erro);
 }

@@ -1,6 +1,6 @@
 // Figuras da tela inicial que faltam, som que não existe e tela final sem
-// figura: as mensagens exatas no stderr, o status 0 e o jogo seguindo quando
-// a falha não o encerra. Arquivos que faltam ou estão estragados nos outros
+// figura: as mensagens exatas no stderr, o status 1 quando a falha encerra o
+// jogo, e o jogo seguindo, com status 0 no fim, quando não encerra. Arquivos que faltam ou estão estragados nos outros
 // lugares ficam em e2e_conteudo_ruim_teste.cpp.
 #include "e2e_comum.h"
 
@@ -32,7 +32,7 @@ TEST_P(FalhaNaTelaInicial, EscreveAMensagemESai)
     for (const auto& [arquivo, conteudo] : GetParam().reescrever)
         jogo->Escreve(arquivo, conteudo);
     Inicia();
-    ResultadoJogo r = TerminaBem();
+    ResultadoJogo r = Termina(1);
     EXPECT_EQ(r.erro, GetParam().erro);
 }
 
@@ -46,6 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         FiguraRuim{"sair", {BOTAO_SAIR}, {}, "Falha ao carregar imagem 4.\n"},
         FiguraRuim{"sair_nao_jpeg", {}, {{BOTAO_SAIR, "isto não é JPEG"}}, "Falha ao carregar imagem 4.\n"}),
     [](const auto& info) { return info.param.nome; });
+
+// Sem servidor gráfico (sessão que caiu, display errado): nenhuma janela, a
+// mensagem e o status de falha.
+TEST_F(Falhas, SemServidorGraficoSaiComFalha)
+{
+    jogo->DefineAmbiente("DISPLAY", ":9999");
+    Inicia();
+    ResultadoJogo r = Termina(1);
+    EXPECT_EQ(r.erro, "Falha ao carregar o display.\n");
+}
 
 // Falhas de som que não encerram o jogo: duas peças tomadas e a janela fechada.
 struct FalhaDeSom {

@@ -99,7 +99,9 @@ void PrintTo(const Fechar& f, std::ostream* saida)
 
 class FecharJanela : public JogoE2E, public ::testing::WithParamInterface<Fechar> {};
 
-TEST_P(FecharJanela, SoValeDepoisDeUmEventoDoMouseEEncerraOPrograma)
+// A tela acorda com os eventos da janela (para se redesenhar): o pedido de
+// fechar vale na hora, sem esperar um evento do mouse.
+TEST_P(FecharJanela, EncerraOProgramaSemEsperarOMouse)
 {
     Inicia();
     Janela w = EsperaTelaInicial();
@@ -109,10 +111,6 @@ TEST_P(FecharJanela, SoValeDepoisDeUmEventoDoMouseEEncerraOPrograma)
         TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
     }
     x->PedeFechar(w);
-    Dorme(0.5);
-    EXPECT_TRUE(x->Visivel(w)) << "fechou sem esperar o mouse";
-    if (x->MovePonteiro(w, 30, 30))
-        x->MovePonteiro(w, 31, 30);
     EsperaSumir(w);
     ResultadoJogo r = TerminaBem();
     EXPECT_EQ(r.erro, "");
