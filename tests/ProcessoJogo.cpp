@@ -40,6 +40,12 @@ void ProcessoJogo::Escreve(const std::string& relativo, const std::string& conte
         throw std::runtime_error("não escreve " + relativo);
 }
 
+void ProcessoJogo::DefineArgumentos(const std::vector<std::string>& argumentos)
+{
+    lancamento.argumentos.resize(1);
+    lancamento.argumentos.insert(lancamento.argumentos.end(), argumentos.begin(), argumentos.end());
+}
+
 void ProcessoJogo::DefineAmbiente(const std::string& nome, std::optional<std::string> valor)
 {
     lancamento.ambiente[nome] = std::move(valor);

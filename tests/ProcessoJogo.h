@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ResultadoJogo {
     bool terminou = false; // false: não terminou no prazo e foi morto
@@ -32,6 +33,9 @@ public:
     const std::filesystem::path& Pasta() const { return pasta_jogo; }
     void Remove(const std::string& relativo);
     void Escreve(const std::string& relativo, const std::string& conteudo);
+
+    // Argumentos do programa, depois do nome dele.
+    void DefineArgumentos(const std::vector<std::string>& argumentos);
 
     // Ambiente do filho: o do teste com estas mudanças (nullopt apaga).
     void DefineAmbiente(const std::string& nome, std::optional<std::string> valor);

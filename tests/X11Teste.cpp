@@ -7,7 +7,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -92,11 +96,23 @@ Cor CorDoPixel(XImage* imagem, int x, int y)
 
 } // namespace
 
-X11Teste::X11Teste()
+namespace {
+
+std::string DisplayDoAmbiente()
 {
     const char* nome = std::getenv("DISPLAY");
     if (nome == nullptr || *nome == '\0')
         throw std::runtime_error("DISPLAY não definido: rode pelo ./test.sh");
+    return nome;
+}
+
+} // namespace
+
+X11Teste::X11Teste() : X11Teste(DisplayDoAmbiente()) {}
+
+X11Teste::X11Teste(const std::string& nome_display)
+{
+    const char* nome = nome_display.c_str();
     // Um servidor sem -noreset recusa conexões por um instante depois que o
     // último cliente sai.
     const double fim = Agora() + 5.0;
@@ -211,6 +227,38 @@ Window X11Teste::JanelaDe(pid_t pid)
     return achada;
 }
 
+Window X11Teste::EsperaCliente(const std::string& titulo, double prazo_s)
+{
+    // A moldura do openbox põe o cliente dois níveis abaixo da raiz.
+    std::function<Window(Window, int)> procura = [&](Window pai, int nivel) -> Window {
+        Window r, avo;
+        Window* filhas = nullptr;
+        unsigned int n = 0;
+        {
+            VigiaErros vigia(display);
+            if (!XQueryTree(display, pai, &r, &avo, &filhas, &n))
+                return None;
+        }
+        Window achada = None;
+        for (unsigned int i = 0; i < n && achada == None; ++i) {
+            if (Visivel(filhas[i]) && Titulo(filhas[i]) == titulo)
+                achada = filhas[i];
+            else if (nivel < 3)
+                achada = procura(filhas[i], nivel + 1);
+        }
+        if (filhas != nullptr)
+            XFree(filhas);
+        return achada;
+    };
+    const double fim = Agora() + prazo_s;
+    do {
+        if (Window w = procura(raiz, 0); w != None)
+            return w;
+        Dorme(INTERVALO);
+    } while (Agora() < fim);
+    return None;
+}
+
 Window X11Teste::EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid, Window exceto)
 {
     const double fim = Agora() + prazo_s;
@@ -237,6 +285,7 @@ bool X11Teste::EsperaSumir(Window janela, double prazo_s)
 
 std::optional<Cor> X11Teste::LePixel(Window janela, int x, int y)
 {
+    NaJanela(x, y);
     VigiaErros vigia(display, false);
     XImage* imagem = XGetImage(display, janela, x, y, 1, 1, AllPlanes, ZPixmap);
     if (vigia.Falhou() || imagem == nullptr) {
@@ -266,15 +315,23 @@ std::optional<ImagemJanela> X11Teste::LeImagem(Window janela)
     resultado.largura = atributos.width;
     resultado.altura = atributos.height;
     resultado.pixels.reserve(static_cast<size_t>(atributos.width) * atributos.height);
-    for (int y = 0; y < atributos.height; ++y)
+    // Na tela de 24 bits (a dos testes), o pixel de 32 bits já é 0x00RRGGBB:
+    // lido direto, uma tela de 1920 x 1080 sai em milissegundos, não em
+    // décimos de segundo, e quem mede um redesenho vê o redesenho.
+    const bool direto = imagem->bits_per_pixel == 32 && imagem->byte_order == LSBFirst
+                        && imagem->red_mask == 0xff0000 && imagem->green_mask == 0xff00 && imagem->blue_mask == 0xff;
+    for (int y = 0; y < atributos.height; ++y) {
+        const auto* linha = reinterpret_cast<const std::uint32_t*>(imagem->data + static_cast<long>(y) * imagem->bytes_per_line);
         for (int x = 0; x < atributos.width; ++x)
-            resultado.pixels.push_back(CorDoPixel(imagem, x, y));
+            resultado.pixels.push_back(direto ? (linha[x] & 0xffffff) : CorDoPixel(imagem, x, y));
+    }
     XDestroyImage(imagem);
     return resultado;
 }
 
 bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, double prazo_s)
 {
+    // LePixel leva o ponto do jogo para a janela.
     const double fim = Agora() + prazo_s;
     do {
         auto lida = LePixel(janela, x, y);
@@ -287,6 +344,7 @@ bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, d
 
 bool X11Teste::MovePonteiro(Window janela, int x, int y)
 {
+    NaJanela(x, y);
     int rx = x, ry = y;
     Window filha;
     {
@@ -336,4 +394,95 @@ void X11Teste::PedeFechar(Window janela)
     evento.xclient.data.l[1] = CurrentTime;
     VigiaErros vigia(display);
     XSendEvent(display, janela, False, NoEventMask, &evento);
+}
+
+void X11Teste::UsaTelaCheia(int largura, int altura)
+{
+    escala = std::min(largura / 800.0, altura / 600.0);
+    origem_x = static_cast<int>((largura - std::lround(800 * escala)) / 2);
+    origem_y = static_cast<int>((altura - std::lround(600 * escala)) / 2);
+}
+
+void X11Teste::NaJanela(int& x, int& y) const
+{
+    x = origem_x + static_cast<int>(std::floor((x + 0.5) * escala));
+    y = origem_y + static_cast<int>(std::floor((y + 0.5) * escala));
+}
+
+int X11Teste::LarguraDaTela()
+{
+    return DisplayWidth(display, DefaultScreen(display));
+}
+
+int X11Teste::AlturaDaTela()
+{
+    return DisplayHeight(display, DefaultScreen(display));
+}
+
+int X11Teste::MoveSemParar(Window janela, int x0, int y0, int x1, int y1, int por_segundo, double segundos)
+{
+    NaJanela(x0, y0);
+    NaJanela(x1, y1);
+    int rx, ry;
+    Window filha;
+    {
+        VigiaErros vigia(display);
+        if (!XTranslateCoordinates(display, janela, raiz, 0, 0, &rx, &ry, &filha) || vigia.Falhou())
+            return 0;
+    }
+    const int n = static_cast<int>(por_segundo * segundos);
+    const double inicio = Agora();
+    for (int i = 0; i < n; ++i) {
+        // Vaivém na diagonal: cada evento é um ponto novo.
+        const int passo = i % 200 < 100 ? i % 100 : 99 - i % 100;
+        XTestFakeMotionEvent(display, DefaultScreen(display), rx + x0 + (x1 - x0) * passo / 99,
+                             ry + y0 + (y1 - y0) * passo / 99, CurrentTime);
+        XFlush(display);
+        Dorme(inicio + (i + 1.0) / por_segundo - Agora());
+    }
+    XSync(display, False);
+    return n;
+}
+
+Window X11Teste::CobreCom(int x, int y, int largura, int altura, Cor cor)
+{
+    XSetWindowAttributes atributos{};
+    // Sem gerenciador, a janela fica onde foi posta.
+    atributos.override_redirect = True;
+    // Tela de 24 bits: o pixel é o próprio 0xRRGGBB.
+    atributos.background_pixel = cor;
+    Window w = XCreateWindow(display, raiz, x, y, static_cast<unsigned>(largura), static_cast<unsigned>(altura), 0,
+                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                             &atributos);
+    XMapRaised(display, w);
+    XSync(display, False);
+    return w;
+}
+
+void X11Teste::Descobre(Window cobertura)
+{
+    XDestroyWindow(display, cobertura);
+    XSync(display, False);
+}
+
+void X11Teste::Minimiza(Window janela)
+{
+    XIconifyWindow(display, janela, DefaultScreen(display));
+    XSync(display, False);
+}
+
+void X11Teste::Restaura(Window janela)
+{
+    // Como um clique na barra de tarefas: o pedido de ativar, e o mapear do
+    // ICCCM para quem não conhece o EWMH.
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = janela;
+    evento.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = 2;
+    evento.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, raiz, False, SubstructureRedirectMask | SubstructureNotifyMask, &evento);
+    XMapRaised(display, janela);
+    XSync(display, False);
 }

@@ -31,6 +31,8 @@ public:
     // Abre o display de $DISPLAY; lança std::runtime_error se não abrir ou
     // se faltar a extensão XTest.
     X11Teste();
+    // O mesmo num display dado (":N"), como o de um XvfbProprio.
+    explicit X11Teste(const std::string& nome_display);
     ~X11Teste();
     X11Teste(const X11Teste&) = delete;
     X11Teste& operator=(const X11Teste&) = delete;
@@ -38,6 +40,9 @@ public:
     // Janelas de primeiro nível visíveis com exatamente este título (WM_NAME
     // ou _NET_WM_NAME); com pid != 0 só as que têm esse _NET_WM_PID.
     std::vector<Janela> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
+    // A janela de um cliente com o título, também dentro da moldura de um
+    // gerenciador de janelas; NENHUMA_JANELA no fim do prazo.
+    Janela EsperaCliente(const std::string& titulo, double prazo_s);
     // A janela visível de cima do processo, qualquer que seja o título;
     // NENHUMA_JANELA se ele não tem.
     Janela JanelaDe(pid_t pid);
@@ -69,12 +74,39 @@ public:
     // O que o botão de fechar de um gerenciador de janelas mandaria.
     void PedeFechar(Janela janela);
 
+    // Daqui em diante, os pontos dados a LePixel, EsperaCor, MovePonteiro e
+    // Clica são do jogo (800 x 600) e caem no meio do pixel ampliado de uma
+    // janela de tela cheia largura x altura, com as faixas nas sobras.
+    void UsaTelaCheia(int largura, int altura);
+    // Tamanho da tela (da janela raiz).
+    int LarguraDaTela();
+    int AlturaDaTela();
+
+    // Movimentos do ponteiro sobre a janela, `por_segundo` por `segundos`,
+    // num vaivém dentro do retângulo dado (pontos do jogo), como um mouse
+    // rápido; devolve quantos foram mandados.
+    int MoveSemParar(Janela janela, int x0, int y0, int x1, int y1, int por_segundo, double segundos);
+
+    // Outra janela, de outro cliente X, por cima de tudo (coordenadas da
+    // tela), pintada de uma cor só; e a retirada dela.
+    Janela CobreCom(int x, int y, int largura, int altura, Cor cor);
+    void Descobre(Janela cobertura);
+    // Minimiza e restaura pelo gerenciador de janelas (ICCCM e EWMH).
+    void Minimiza(Janela janela);
+    void Restaura(Janela janela);
+
 private:
     // Janelas de primeiro nível visíveis, de baixo para cima.
     std::vector<Janela> JanelasVisiveis();
 
+    // Ponto do jogo no ponto da janela (o mesmo sem tela cheia).
+    void NaJanela(int& x, int& y) const;
+
     _XDisplay* display = nullptr;
     Janela raiz = NENHUMA_JANELA;
+    double escala = 1;
+    int origem_x = 0;
+    int origem_y = 0;
 };
 
 #endif

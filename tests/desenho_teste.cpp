@@ -16,6 +16,7 @@
 #include <allegro5/allegro_x.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -331,4 +332,71 @@ TEST_F(Desenho, CaractereForaDeAZNaoMostraOutraLetra)
     int n = 0;
     p.RetornaNumLetrasInseridas(n);
     EXPECT_EQ(n, 3);
+}
+
+// Na tela cheia (aqui, 1024 x 768: 1,28 vez), uma figura de listras de um
+// pixel, pretas e brancas, sai ampliada com filtro linear: cinzas entre as
+// listras, não degraus de pixels repetidos. A tela em volta do jogo é preta, e
+// o ponto da tela volta ao pixel do jogo.
+TEST(DesenhoAmpliado, FiltroLinearFaixasPretasEPontoDoJogo)
+{
+    X11Teste x11;
+    ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
+    PedeTelaCheia(true);
+    ALLEGRO_DISPLAY* janela = AbreJanela(800, 600);
+    ASSERT_NE(janela, nullptr);
+    const int w = al_get_display_width(janela), h = al_get_display_height(janela);
+    ALLEGRO_BITMAP* listras = al_create_bitmap(40, 40);
+    ASSERT_NE(listras, nullptr);
+    al_set_target_bitmap(listras);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            al_put_pixel(x, y, x % 2 ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0));
+    MostraImagem(listras, 400, 300);
+    // A figura ocupa, na tela, o que os pixels 400..439 do jogo ocupam.
+    const double s = std::min(w / 800.0, h / 600.0);
+    const int ox = (w - static_cast<int>(std::lround(800 * s))) / 2;
+    const int oy = (h - static_cast<int>(std::lround(600 * s))) / 2;
+    std::optional<ImagemJanela> tela;
+    ASSERT_TRUE(x11.EsperaCor(al_get_x_window_id(janela), ox + static_cast<int>(420 * s), oy + static_cast<int>(320 * s),
+                              Rgb(128, 128, 128), 127, 2.0));
+    tela = x11.LeImagem(al_get_x_window_id(janela));
+    ASSERT_TRUE(tela);
+    ASSERT_EQ(tela->largura, w);
+    int cinzas = 0;
+    for (int y = oy + static_cast<int>(305 * s); y < oy + static_cast<int>(335 * s); ++y)
+        for (int x = ox + static_cast<int>(405 * s); x < ox + static_cast<int>(435 * s); ++x) {
+            const Cor c = tela->Pixel(x, y);
+            cinzas += !CoresProximas(c, Rgb(0, 0, 0), 40) && !CoresProximas(c, Rgb(255, 255, 255), 40);
+        }
+    EXPECT_GT(cinzas, 100) << "ampliação em degraus";
+    // Faixas: fora da área do jogo, preto.
+    if (ox > 0) {
+        EXPECT_EQ(tela->Pixel(ox - 1, h / 2), Rgb(0, 0, 0));
+        EXPECT_EQ(tela->Pixel(w - ox, h / 2), Rgb(0, 0, 0));
+    }
+    if (oy > 0) {
+        EXPECT_EQ(tela->Pixel(w / 2, oy - 1), Rgb(0, 0, 0));
+        EXPECT_EQ(tela->Pixel(w / 2, h - oy), Rgb(0, 0, 0));
+    }
+    // Pontos da tela no jogo: os cantos da área e as faixas fora dela.
+    struct Caso {
+        int x, y, jx, jy;
+    };
+    const int ultimo_x = ox + static_cast<int>(std::lround(800 * s)) - 1;
+    const int ultimo_y = oy + static_cast<int>(std::lround(600 * s)) - 1;
+    for (Caso c : {Caso{ox, oy, 0, 0}, Caso{ultimo_x, ultimo_y, 799, 599}, Caso{w / 2, h / 2, 400, 300}}) {
+        int x = c.x, y = c.y;
+        ParaPixelsDoJogo(x, y);
+        EXPECT_EQ(x, c.jx) << "x da tela " << c.x;
+        EXPECT_EQ(y, c.jy) << "y da tela " << c.y;
+    }
+    if (ox > 0) {
+        int x = ox - 1, y = h / 2;
+        ParaPixelsDoJogo(x, y);
+        EXPECT_LT(x, 0);
+    }
+    al_destroy_bitmap(listras);
+    FechaJanela(janela);
+    PedeTelaCheia(false);
 }

@@ -5,6 +5,7 @@
 
 #include "Processo.h"
 #include "Relogio.h"
+#include "XvfbProprio.h"
 
 #include <signal.h>
 
@@ -98,62 +99,6 @@ TEST_F(Servidores, SemDispositivoDeSomSoAsMensagensDoJogo)
     // Iniciar e o fechar da tela de jogo
     EXPECT_EQ(r.erro, "Falha ao inicializar \xe1udio.\nFalha ao inicializar \xe1udio.\n");
 }
-
-// Um Xvfb só deste teste, derrubado com o jogo aberto nele.
-class XvfbProprio {
-public:
-    XvfbProprio() : pasta_(PastaTemporaria("quelvar_xvfb"))
-    {
-        // -displayfd 1: o número do display sai na saída, num arquivo.
-        Lancamento l;
-        l.argumentos = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "+extension", "GLX", "-nolisten", "tcp"};
-        l.saida = pasta_ / "display";
-        xvfb_.Inicia(l);
-        const double fim = Agora() + 20;
-        while (display_.empty() && xvfb_.Rodando() && Agora() < fim) {
-            const std::string lido = LeArquivo(l.saida);
-            if (!lido.empty() && lido.back() == '\n')
-                display_ = ":" + lido.substr(0, lido.size() - 1);
-            Dorme(0.05);
-        }
-        if (display_.empty())
-            throw std::runtime_error("o Xvfb não informou o display");
-    }
-    ~XvfbProprio()
-    {
-        Mata();
-        std::filesystem::remove_all(pasta_);
-    }
-    XvfbProprio(const XvfbProprio&) = delete;
-    XvfbProprio& operator=(const XvfbProprio&) = delete;
-
-    const std::string& Display() const { return display_; }
-    void Mata() { xvfb_.Mata(); }
-
-    // Uma janela com o título no servidor, vista por um cliente à parte
-    // (xwininfo): quando o servidor cair, só ele e o jogo perdem a conexão.
-    bool TemJanela(const std::string& titulo, double prazo_s) const
-    {
-        const double fim = Agora() + prazo_s;
-        while (Agora() < fim) {
-            Lancamento l;
-            l.argumentos = {"xwininfo", "-display", display_, "-root", "-tree"};
-            l.saida = pasta_ / "janelas";
-            Processo xwininfo;
-            xwininfo.Inicia(l);
-            xwininfo.Espera(prazo_s);
-            if (LeArquivo(l.saida).find("\"" + titulo + "\"") != std::string::npos)
-                return true;
-            Dorme(0.1);
-        }
-        return false;
-    }
-
-private:
-    std::filesystem::path pasta_;
-    Processo xvfb_;
-    std::string display_;
-};
 
 TEST_F(Servidores, ServidorXDerrubadoEncerraOJogo)
 {
