@@ -2,8 +2,9 @@
 # Instala o que falta e prova tudo: monta o pacote Debian numa cópia limpa
 # com todos os testes rodando (Xvfb e PulseAudio próprios), de novo sem os
 # testes em outra pasta, compara os dois byte a byte, passa o lintian, o
-# hardening-check e o blhc, instala, abre e remove o pacote, e roda os
-# testes com ASan/UBSan e um minuto de fuzz. Tudo parado em qualquer saída.
+# hardening-check e o blhc, instala, abre e remove o pacote, joga cem
+# partidas seguidas com a pilha limitada, e roda os testes com ASan/UBSan e
+# um minuto de fuzz. Tudo parado em qualquer saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -128,6 +129,13 @@ testes_do_pacote_pronto() {
     em_segundo_plano ctest --test-dir "$OBRA_DO_PACOTE" --output-on-failure -R '^(pacote|kit_deb)$'
 }
 
+# Cem partidas num só processo, com a pilha do jogo limitada a 64 KiB: nem a
+# memória nem a pilha crescem de uma partida para outra (as mil partidas do
+# soak completo ficam em bench/soak.sh, fora daqui: levam duas horas).
+soak_curto() {
+    em_segundo_plano bash "$RAIZ/bench/soak.sh" 100 64
+}
+
 # CTest em build-asan/. O driver do Mesa é pré-carregado só para o
 # LeakSanitizer dar nome aos quadros dele: sem isso as supressões de
 # tests/lsan.supp não casam, porque o driver já foi descarregado quando o
@@ -194,6 +202,7 @@ main() {
     inicia_xvfb
     inicia_pulseaudio
     testes_do_pacote_pronto
+    soak_curto
     testes_sanitizados
     fuzz_limitado
 }

@@ -74,10 +74,11 @@ arquivo_com_numero() {
     grep -q '^[0-9][0-9]*$' "$1"
 }
 
-# Xvfb num display livre. -noreset: sem ele o servidor se reinicia quando o
-# último cliente sai e recusa conexões por um instante entre dois testes.
+# Xvfb num display livre, com a tela do tamanho dado (padrão 1024x768).
+# -noreset: sem ele o servidor se reinicia quando o último cliente sai e
+# recusa conexões por um instante entre dois testes.
 inicia_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 +extension GLX -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" +extension GLX -nolisten tcp -noreset \
         3>"$PASTA_TEMP/display" >"$PASTA_TEMP/xvfb.log" 2>&1 &
     PID_XVFB=$!
     if ! espera_ate 20 arquivo_com_numero "$PASTA_TEMP/display"; then

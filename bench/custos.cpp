@@ -2,10 +2,11 @@
 // jogo: o som (preparo + carga do arquivo + tocar), o catálogo reaberto, a
 // figura decodificada de novo e o desenho mostrado (flip). A apresentação é a
 // que a janela escolheu (por região onde o buffer de trás é guardado);
-// QUELVAR_APRESENTACAO=inteira mede a outra.
+// QUELVAR_APRESENTACAO=inteira mede a outra. Com --tela-cheia, a janela
+// ocupa a tela e cada desenho sai ampliado.
 // Roda na pasta do kit de cores, com $DISPLAY e servidor de som.
 //
-// Uso: quelvar_custos [repetições]
+// Uso: quelvar_custos [repetições] [--tela-cheia]
 #include "Amostras.h"
 #include "Audio.h"
 #include "Caminhos.h"
@@ -25,8 +26,9 @@
 
 namespace {
 
-void Mede(const char* nome, int vezes, const std::function<void(int)>& passo,
-          const std::function<void()>& depois = nullptr)
+// Devolve a mediana, em ms.
+double Mede(const char* nome, int vezes, const std::function<void(int)>& passo,
+            const std::function<void()>& depois = nullptr)
 {
     Amostras t;
     for (int i = 0; i < vezes; ++i) {
@@ -37,6 +39,7 @@ void Mede(const char* nome, int vezes, const std::function<void(int)>& passo,
             depois();
     }
     std::printf("%-58s %8.3f %8.3f\n", nome, t.Mediana(), t.P99());
+    return t.Mediana();
 }
 
 } // namespace
@@ -44,7 +47,9 @@ void Mede(const char* nome, int vezes, const std::function<void(int)>& passo,
 int main(int argc, char** argv)
 {
     int vezes = argc > 1 ? std::atoi(argv[1]) : 200;
+    const bool tela_cheia = argc > 2 && std::string(argv[2]) == "--tela-cheia";
     PreparaRasterizacao();
+    PedeTelaCheia(tela_cheia);
     // As figuras passam pelo leitor de JPEG do jogo, como no jogo.
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !IniciaImagens())
         return 1;
@@ -61,8 +66,10 @@ int main(int argc, char** argv)
     SomLetra();
     Dorme(0.5);
 
-    std::printf("apresentação %s\n", ApresentaPorRegiao(janela) ? "por região (buffer de trás guardado)"
-                                                              : "inteira (quadro redesenhado a cada flip)");
+    const bool por_regiao = ApresentaPorRegiao(janela);
+    std::printf("apresentação %s, janela de %d x %d\n",
+                por_regiao ? "por região (buffer de trás guardado)" : "inteira (quadro redesenhado a cada flip)",
+                al_get_display_width(janela), al_get_display_height(janela));
     std::printf("%-58s %8s %8s\n", "passo de um clique (ms)", "mediana", "p99");
     std::string caminho;
     Mede("catálogo reaberto: LeEntrada(path_alfabeto.txt, k)", vezes,
@@ -80,8 +87,14 @@ int main(int argc, char** argv)
     auto espera_som = [] { Dorme(0.2); };
     Mede("SomLetra inteiro (preparo, carga, tocar)", 20, [&](int) { SomLetra(); }, espera_som);
     Imagem letra = CarregaImagem(PASTA_LETRAS + std::string("B.jpg"));
-    Mede("MostraImagem de uma letra 68x68 (desenho e flip)", vezes,
-         [&](int i) { MostraImagem(letra.get(), XNaPalavra(10, i % 10), Y_PALAVRA); });
+    const double desenho = Mede("MostraImagem de uma letra 68x68 (desenho e flip)", vezes,
+                                [&](int i) { MostraImagem(letra.get(), XNaPalavra(10, i % 10), Y_PALAVRA); });
+    // Na tela cheia, um desenho até a tela: 1 ms por região, 4 ms inteira.
+    if (tela_cheia) {
+        const double meta = por_regiao ? 1.0 : 4.0;
+        std::printf("%-58s %8.3f  meta mediana <= %.0f ms  %s\n", "  tela cheia: desenho mostrado", desenho, meta,
+                    desenho <= meta ? "ok" : "FORA");
+    }
     Mede("  só al_flip_display", vezes, [&](int) { al_flip_display(); });
     Mede("MostraArquivo de uma letra (carga + MostraImagem)", vezes,
          [&](int i) { MostraArquivo(PASTA_LETRAS + std::string("C.jpg"), XNaPalavra(10, i % 10), Y_PALAVRA); });

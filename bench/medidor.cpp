@@ -37,6 +37,7 @@ struct Opcoes {
     double ocioso = 5.0;
     pid_t pid_som = 0;
     bool detalhe = false;
+    bool tela_cheia = false; // jogo e referência com --tela-cheia
     int prioridade_dos_programas = 0; // o nice com que o bench foi chamado
     std::map<std::string, std::optional<std::string>> ambiente;
 };
@@ -95,6 +96,8 @@ Lancamento NoKit(const Opcoes& op, const std::string& programa)
 {
     Lancamento l;
     l.argumentos = {programa};
+    if (op.tela_cheia)
+        l.argumentos.push_back("--tela-cheia");
     l.pasta = op.kit;
     l.saida = l.erro = op.registro;
     l.acrescenta = true;
@@ -338,6 +341,8 @@ int main(int argc, char** argv)
             op.pid_som = std::atoi(valor().c_str());
         else if (a == "--detalhe")
             op.detalhe = true;
+        else if (a == "--tela-cheia")
+            op.tela_cheia = true;
         else if (a == "--ambiente") {
             std::string v = valor();
             op.ambiente[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
@@ -366,6 +371,9 @@ int main(int argc, char** argv)
     try {
         KitDeCores kit = KitDeCores::Carrega(op.kit);
         X11Teste x;
+        // Pontos do jogo lidos e clicados onde a tela cheia os mostra.
+        if (op.tela_cheia)
+            x.UsaTelaCheia(x.LarguraDaTela(), x.AlturaDaTela());
         Medidas m;
         // Alternadas, para que uma deriva da máquina pese igual nas duas.
         for (int r = 1; r <= op.rodadas; ++r) {

@@ -4,7 +4,7 @@
 // biblioteca quelvar_contador em LD_PRELOAD) as figuras, sons e janelas vivos.
 //
 // Uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N]
-//                   [--registro ARQ]
+//                   [--registro ARQ] [--pilha KIB]
 #include "Contagem.h"
 #include "Processo.h"
 #include "Relogio.h"
@@ -24,7 +24,7 @@
 namespace {
 
 struct Observacao {
-    long rss_kb;
+    long rss_kb, pilha_kb;
     int fds, sysv, threads;
     long imagens, sons, janelas, tocados, soltas;
 };
@@ -33,6 +33,7 @@ Observacao Observa(const Processo& p, const Contagem& c)
 {
     Observacao o;
     o.rss_kb = p.CampoStatus("VmRSS");
+    o.pilha_kb = p.CampoStatus("VmStk");
     o.fds = p.Descritores();
     o.sysv = p.SegmentosSysV();
     o.threads = p.Threads();
@@ -75,7 +76,7 @@ double Inclinacao(const std::vector<double>& y)
 }
 
 int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& contador, const std::string& registro,
-         int partidas)
+         int partidas, int pilha_kib)
 {
     char modelo[] = "/tmp/quelvar_contagem_XXXXXX";
     int fd = mkstemp(modelo);
@@ -90,6 +91,10 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
     Processo p;
     Lancamento l;
     l.argumentos = {jogo};
+    // O limite de pilha só para o jogo: o shell o põe e dá lugar a ele (o
+    // mesmo processo, o mesmo pid).
+    if (pilha_kib > 0)
+        l.argumentos = {"/bin/sh", "-c", "ulimit -s " + std::to_string(pilha_kib) + " && exec \"$0\"", jogo};
     l.pasta = kit.pasta;
     l.saida = l.erro = registro;
     l.acrescenta = true;
@@ -97,7 +102,9 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
     p.Inicia(l);
     VistaDoProcesso v(x, kit, p.Pid());
 
-    std::printf("%7s %9s %8s %4s %5s %8s %8s %5s %8s %7s %7s %7s\n", "partida", "RSS kB", "delta", "fds", "SysV",
+    if (pilha_kib > 0)
+        std::printf("jogo com a pilha limitada a %d KiB (ulimit -s)\n", pilha_kib);
+    std::printf("%7s %9s %8s %7s %4s %5s %8s %8s %5s %8s %7s %7s %7s\n", "partida", "RSS kB", "delta", "pilha", "fds", "SysV",
                 "threads", "imagens", "sons", "janelas", "tocados", "soltas", "cliques");
     std::vector<Observacao> pontos;
     long cliques = 0, letras = 0;
@@ -113,7 +120,7 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
         Observacao o = Observa(p, *c);
         pontos.push_back(o);
         long delta = pontos.size() > 1 ? o.rss_kb - pontos[pontos.size() - 2].rss_kb : 0;
-        std::printf("%7d %9ld %+8ld %4d %5d %8d %8ld %5ld %8ld %7ld %7ld %7ld\n", g - 1, o.rss_kb, delta, o.fds, o.sysv,
+        std::printf("%7d %9ld %+8ld %7ld %4d %5d %8d %8ld %5ld %8ld %7ld %7ld %7ld\n", g - 1, o.rss_kb, delta, o.pilha_kb, o.fds, o.sysv,
                     o.threads, o.imagens, o.sons, o.janelas, o.tocados, o.soltas, cliques);
         std::fflush(stdout);
         if (g == partidas + 1)
@@ -168,12 +175,15 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
         double media = static_cast<double>(pontos.back().rss_kb - pontos[3].rss_kb) / (jogadas - 3);
         double reta = Inclinacao(rss);
         int fmin = pontos[3].fds, fmax = pontos[3].fds, smin = pontos[3].sysv, smax = pontos[3].sysv;
+        long pmin = pontos[3].pilha_kb, pmax = pontos[3].pilha_kb;
         long imax = 0, somax = 0;
         for (size_t i = 3; i < pontos.size(); ++i) {
             fmin = std::min(fmin, pontos[i].fds);
             fmax = std::max(fmax, pontos[i].fds);
             smin = std::min(smin, pontos[i].sysv);
             smax = std::max(smax, pontos[i].sysv);
+            pmin = std::min(pmin, pontos[i].pilha_kb);
+            pmax = std::max(pmax, pontos[i].pilha_kb);
             imax = std::max(imax, pontos[i].imagens);
             somax = std::max(somax, pontos[i].sons);
         }
@@ -183,6 +193,11 @@ int Soak(const std::string& jogo, const KitDeCores& kit, const std::string& cont
                     media, reta, std::max(media, reta) < 64 ? "ok" : "FORA");
         std::printf("descritores: %d a %d   %s\n", fmin, fmax, fmin == fmax ? "constante, ok" : "VARIAM");
         std::printf("segmentos SysV: %d a %d   %s\n", smin, smax, smin == smax ? "constante, ok" : "VARIAM");
+        std::printf("pilha (VmStk): %ld a %ld kB   %s\n", pmin, pmax, pmin == pmax ? "constante, ok" : "VARIA");
+        // Memória ou pilha que crescem com as partidas reprovam o soak (o
+        // test.sh roda uma versão curta dele).
+        if (std::max(media, reta) >= 64 || pmin != pmax)
+            ++falhas;
         std::printf("vivos na tela inicial: até %ld imagens (na apresentação inteira o quadro da janela conta 1), "
                     "até %ld sons\n",
                     imax, somax);
@@ -196,6 +211,7 @@ int main(int argc, char** argv)
 {
     std::string jogo, kit, contador, registro = "/dev/null";
     int partidas = 50;
+    int pilha_kib = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string v = i + 1 < argc ? argv[i + 1] : "";
@@ -209,6 +225,8 @@ int main(int argc, char** argv)
             partidas = std::atoi(v.c_str());
         else if (a == "--registro")
             registro = v;
+        else if (a == "--pilha")
+            pilha_kib = std::atoi(v.c_str());
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", a.c_str());
             return 2;
@@ -216,11 +234,12 @@ int main(int argc, char** argv)
         ++i;
     }
     if (jogo.empty() || kit.empty() || contador.empty() || partidas < 4) {
-        std::fprintf(stderr, "uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N>=4]\n");
+        std::fprintf(stderr, "uso: quelvar_soak --jogo BIN --kit PASTA --contador LIB.so [--partidas N>=4] "
+                             "[--pilha KIB]\n");
         return 2;
     }
     try {
-        return Soak(jogo, KitDeCores::Carrega(kit), contador, registro, partidas);
+        return Soak(jogo, KitDeCores::Carrega(kit), contador, registro, partidas, pilha_kib);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quelvar_soak: %s\n", e.what());
         return 2;
