@@ -10,4 +10,4 @@ instala_dependencias_do_build --jogo
 compila -DBUILD_TESTING=OFF
 # O jogo lê figuras, sons e catálogos da pasta em que roda.
 cd "$RAIZ/jogo"
-exec ../build/quelvar
+exec ../build/quelvar "$@"
