@@ -5,7 +5,7 @@ set(QUELVAR_EMPACOTAMENTO "${CMAKE_CURRENT_LIST_DIR}")
 set(QUELVAR_ID io.github.quelvar.quelvar)
 
 # --- Programas (privados; o comando público é o lançador) ---
-install(TARGETS quelvar verifica-conteudo RUNTIME DESTINATION lib/games/quelvar)
+install(TARGETS quelvar quelvar-aviso verifica-conteudo RUNTIME DESTINATION lib/games/quelvar)
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/tools/monta_pacote.py"
         DESTINATION games RENAME quelvar-monta-pacote)
 

@@ -23,4 +23,11 @@ ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo);
 // nula. Devolve true, o valor de uma tela que terminou por falha.
 bool FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela);
 
+// A última falha de uma tela fica guardada para main mostrá-la na
+// tela quando a corrente de telas termina. Cada tela inicial a esquece: a
+// tela final segue depois das suas falhas.
+void GuardaFalha(const std::string& mensagem);
+const std::string& FalhaQueEncerrou();
+void EsqueceFalha();
+
 #endif

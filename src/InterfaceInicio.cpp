@@ -13,6 +13,7 @@ InterfaceInicio::InterfaceInicio(int w, int h) : largura(w), altura(h) {}
 
 bool InterfaceInicio::Cria()
 {
+    EsqueceFalha();
     if (!InstalaAllegro())
         return true;
     ALLEGRO_DISPLAY* tela_inicial = AbreTela(largura, altura, TITULO);

@@ -2,6 +2,7 @@
 #include "InterfaceIntermediaria.h"
 
 #include "Abertura.h"
+#include "Aviso.h"
 #include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
@@ -42,8 +43,13 @@ bool InterfaceIntermediaria::Cria()
     int num = 0;
     std::string s = SorteiaImagem(num);
     // Sem a figura não há partida: o aviso é o próprio caminho.
-    if (!MostraArquivo(s, 255, 50))
-        return FalhaNaTela(s, tela_inter);
+    if (!MostraArquivo(s, 255, 50)) {
+        AvisaBytes(s);
+        FalhaNaTela("", tela_inter);
+        // Na tela, um caminho vazio ainda precisa dizer o que faltou.
+        GuardaFalha(s.empty() ? std::string("Falha ao carregar a figura da palavra.") : s);
+        return true;
+    }
     // Um botão sem figura não é desenhado, mas a sua caixa continua valendo.
     MostraArquivo(BOTAO_VERIFICAR, 300, 420);
 

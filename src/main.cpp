@@ -1,4 +1,6 @@
 // Quelvar: jogo de formar palavras.
+#include "Abertura.h"
+#include "Aviso.h"
 #include "InterfaceInicio.h"
 #include "Reprodutor.h"
 #include "Tela.h"
@@ -16,8 +18,8 @@ namespace {
 // sempre. Este sai na hora.
 int PerdeuOServidorX(void*)
 {
-    static const char mensagem[] = "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n";
-    ssize_t escrito = write(STDERR_FILENO, mensagem, sizeof mensagem - 1);
+    const std::string mensagem = NaCodificacaoDoUsuario("Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
+    ssize_t escrito = write(STDERR_FILENO, mensagem.data(), mensagem.size());
     (void)escrito;
     _exit(1);
 }
@@ -53,6 +55,8 @@ int main()
         InterfaceInicio GUI(800, 600);
         GUI.Cria();
     }
+    if (!FalhaQueEncerrou().empty())
+        MostraFalha(FalhaQueEncerrou());
     if (!EncerraReprodutor()) {
         // O dispositivo de som travou (servidor de som parado): desligar a
         // Allegro esperaria por ele para sempre. Sai sem desligá-la.

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,8 +49,13 @@ protected:
     void EsperaSumir(Janela janela);
     // Fecha a janela pelo botão de fechar e mexe o mouse para a tela ver.
     void Fecha(Janela janela);
-    // Espera o fim do programa e confere o status 0 e o banner.
+    // Espera o fim do programa e confere o status 0 e o banner. Uma janela
+    // de falha que o jogo abra no caminho é lida e fechada: fica em `aviso`.
     ResultadoJogo TerminaBem();
+    // A janela de falha aberta pelo jogo, se há uma agora: os textos que ela
+    // mostra e a janela, para fechar.
+    std::optional<std::pair<AvisoNaTela, Janela>> AvisoDoJogo();
+    std::optional<AvisoNaTela> aviso;
 
     // A partida da tela de jogo; falha se ela não se lê.
     Partida LePartida(Janela jogo);
