@@ -37,10 +37,11 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/games" TYPE PROGRAM
 # O nome do .desktop é o id do componente AppStream (launchable).
 install(FILES "${QUELVAR_EMPACOTAMENTO}/${QUELVAR_ID}.desktop" DESTINATION share/applications)
 install(FILES "${QUELVAR_EMPACOTAMENTO}/${QUELVAR_ID}.metainfo.xml" DESTINATION share/metainfo)
-foreach(tam 48 128 256)
+foreach(tam 16 22 24 32 48 64 128 256)
   install(FILES "${QUELVAR_EMPACOTAMENTO}/icones/quelvar-${tam}.png"
           DESTINATION share/icons/hicolor/${tam}x${tam}/apps RENAME quelvar.png)
 endforeach()
+install(FILES "${QUELVAR_EMPACOTAMENTO}/icones/quelvar.svg" DESTINATION share/icons/hicolor/scalable/apps)
 # Sem compressão: no pacote, o dh_compress comprime.
 install(FILES "${QUELVAR_EMPACOTAMENTO}/quelvar.6" "${QUELVAR_EMPACOTAMENTO}/quelvar-monta-pacote.6"
         DESTINATION share/man/man6)

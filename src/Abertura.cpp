@@ -2,6 +2,7 @@
 #include "Abertura.h"
 
 #include "Aviso.h"
+#include "Icone.h"
 #include "LeitorJpeg.h"
 #include "Tela.h"
 
@@ -25,6 +26,7 @@ ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo)
         return nullptr;
     }
     al_set_window_title(janela, titulo);
+    ApresentaJanela(janela);
     IniciaImagens();
     return janela;
 }

@@ -64,9 +64,7 @@ for esperado in \
     '-rwxr-xr-x root/root ./usr/lib/games/quelvar/verifica-conteudo' \
     "-rw-r--r-- root/root ./usr/share/applications/$id.desktop" \
     "-rw-r--r-- root/root ./usr/share/metainfo/$id.metainfo.xml" \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/quelvar.png' \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/quelvar.png' \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/quelvar.png' \
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/quelvar.svg' \
     "-rw-r--r-- root/root ./usr/share/man/man6/quelvar$man" \
     "-rw-r--r-- root/root ./usr/share/man/man6/quelvar-monta-pacote$man" \
     '-rw-r--r-- root/root ./usr/share/doc/quelvar/copyright' \
@@ -109,10 +107,21 @@ sed -n 's|.*<release version="\([^"]*\)" date="\([^"]*\)".*|\1 \2|p' "$metainfo"
 cmp -s "$tmp/do_changelog" "$tmp/do_metainfo" ||
     falha "as versões do metainfo não são as do changelog: $(diff "$tmp/do_changelog" "$tmp/do_metainfo")"
 
-for tam in 48 128 256; do
+# Os tamanhos do tema hicolor que painéis e menus pedem, e o escalável.
+for tam in 16 22 24 32 48 64 128 256; do
+    grep -qxF -- "-rw-r--r-- root/root ./usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" "$tmp/lista" ||
+        falha "na instalação falta o ícone ${tam}x$tam"
     file -b "$raiz/usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" |
-        grep -q "^PNG image data, $tam x $tam," || falha "ícone ${tam}x$tam não é PNG desse tamanho"
+        grep -q "^PNG image data, $tam x $tam, 8-bit/color RGBA" || falha "ícone ${tam}x$tam não é PNG RGBA desse tamanho"
 done
+svg="$raiz/usr/share/icons/hicolor/scalable/apps/quelvar.svg"
+file -b "$svg" | grep -q '^SVG Scalable Vector Graphics image' || falha "o ícone escalável não é SVG"
+# Desenhado pelo rsvg, como os menus o desenham: sai quadrado e com pixels.
+if rsvg-convert -w 64 -h 64 "$svg" -o "$tmp/svg.png" 2>"$tmp/rsvg"; then
+    file -b "$tmp/svg.png" | grep -q '^PNG image data, 64 x 64,' || falha "o SVG não desenha 64x64"
+else
+    falha "o rsvg-convert não desenha o ícone: $(cat "$tmp/rsvg")"
+fi
 
 # O mesmo teste de manual que o lintian faz: nenhum aviso do groff. E nenhuma
 # palavra partida no fim da linha (as regras do groff são as do inglês):
