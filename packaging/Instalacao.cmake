@@ -27,6 +27,13 @@ install(CODE "set(QUELVAR_MODELO_LANCADOR \"${QUELVAR_EMPACOTAMENTO}/quelvar.in\
 set(QUELVAR_LANCADOR_GERADO \"${PROJECT_BINARY_DIR}/packaging/quelvar\")")
 install(CODE [[
 set(QUELVAR_DADOS "${CMAKE_INSTALL_PREFIX}/share/games/quelvar")
+# As opções da máquina ficam no /etc do sistema (o pacote instala o arquivo,
+# debian/quelvar.default); noutro prefixo, no etc/ dele.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(QUELVAR_PADROES "/etc/default/quelvar")
+else()
+  set(QUELVAR_PADROES "${CMAKE_INSTALL_PREFIX}/etc/default/quelvar")
+endif()
 set(QUELVAR_PROGRAMA "${CMAKE_INSTALL_PREFIX}/lib/games/quelvar/quelvar")
 configure_file("${QUELVAR_MODELO_LANCADOR}" "${QUELVAR_LANCADOR_GERADO}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/games" TYPE PROGRAM
