@@ -74,6 +74,19 @@ bool Utf8Valido(const std::string& s)
     return true;
 }
 
+// Bytes de origem incerta (o motivo pode ser um caminho de catálogo) em
+// UTF-8, para a janela: UTF-8 válido fica como está; o resto é lido como
+// Latin-1, a codificação das mensagens do código.
+std::string ParaUtf8(const std::string& bytes)
+{
+    if (Utf8Valido(bytes))
+        return bytes;
+    std::string saida;
+    for (unsigned char c : bytes)
+        AcrescentaUtf8(saida, c);
+    return saida;
+}
+
 // O programa do aviso mora ao lado do jogo, instalado ou no build.
 std::string ProgramaDoAviso()
 {
@@ -115,16 +128,6 @@ std::string NaCodificacaoDoUsuario(const std::string& texto)
     std::string saida;
     saida.reserve(texto.size() + texto.size() / 8);
     for (unsigned char c : texto)
-        AcrescentaUtf8(saida, c);
-    return saida;
-}
-
-std::string ParaUtf8(const std::string& bytes)
-{
-    if (Utf8Valido(bytes))
-        return bytes;
-    std::string saida;
-    for (unsigned char c : bytes)
         AcrescentaUtf8(saida, c);
     return saida;
 }

@@ -18,10 +18,6 @@ void AvisaBytes(const std::string& bytes);
 // locale UTF-8; os mesmos bytes num locale Latin-1 ou C.
 std::string NaCodificacaoDoUsuario(const std::string& texto);
 
-// Bytes de origem incerta em UTF-8: UTF-8 válido fica como está; o resto é
-// lido como Latin-1, a codificação das mensagens do código.
-std::string ParaUtf8(const std::string& bytes);
-
 // Mostra a quem está diante da tela, em português, que o jogo não pôde
 // continuar e por quê; `motivo` é a mensagem da falha que encerrou o jogo.
 // Volta quando a pessoa fecha o aviso, ou logo, se não há tela onde mostrá-lo.

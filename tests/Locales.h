@@ -14,7 +14,8 @@
 
 using Ambiente = std::map<std::string, std::optional<std::string>>;
 
-// O ambiente de um filho que roda no locale dado. Lança se o Latin-1 não
+// O ambiente de um filho que roda no locale dado (C.UTF-8, C ou
+// pt_BR.ISO-8859-1). Lança se o Latin-1 não
 // pôde ser gerado (falta o pacote locales).
 inline Ambiente AmbienteDoLocale(const std::string& nome)
 {
@@ -36,7 +37,8 @@ inline Ambiente AmbienteDoLocale(const std::string& nome)
         }
         ~PastaGerada() { std::filesystem::remove_all(pasta); }
     };
-    Ambiente ambiente = {{"LC_ALL", nome}, {"LANG", std::nullopt}, {"LANGUAGE", std::nullopt}};
+    // Pelo LANG, como numa sessão: nada de LC_* por cima dele.
+    Ambiente ambiente = {{"LANG", nome}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}};
     if (nome == "pt_BR.ISO-8859-1") {
         static PastaGerada gerada;
         if (!gerada.erro.empty())

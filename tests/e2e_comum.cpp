@@ -125,7 +125,7 @@ ResultadoJogo JogoE2E::TerminaBem()
 {
     const double fim = Agora() + PRAZO_FIM;
     while (jogo->Rodando() && Agora() < fim) {
-        if (auto achado = AvisoDoJogo(); achado && !aviso) {
+        if (auto achado = aviso ? std::nullopt : AvisoDoJogo()) {
             aviso = achado->first;
             // Fechar o aviso, como quem está diante da tela, é o que deixa o
             // jogo sair.
@@ -157,6 +157,9 @@ std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
         // Os textos chegam ao programa do aviso pela linha de comando, e é
         // deles que a janela é feita.
         std::vector<std::string> a = Processo::ArgumentosDe(dono);
+        // Saindo, o processo já não tem linha de comando, e a janela some logo.
+        if (a.empty())
+            continue;
         if (a.size() != 5)
             Falha("o aviso de falha tem " + std::to_string(a.size()) + " argumentos");
         if (a[1] != x->Titulo(w))
