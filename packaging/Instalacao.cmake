@@ -5,7 +5,7 @@ set(QUELVAR_EMPACOTAMENTO "${CMAKE_CURRENT_LIST_DIR}")
 set(QUELVAR_ID io.github.quelvar.quelvar)
 
 # --- Programas (privados; o comando público é o lançador) ---
-install(TARGETS quelvar verifica-conteudo RUNTIME DESTINATION lib/games/quelvar)
+install(TARGETS quelvar quelvar-aviso verifica-conteudo RUNTIME DESTINATION lib/games/quelvar)
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/tools/monta_pacote.py"
         DESTINATION games RENAME quelvar-monta-pacote)
 
@@ -27,6 +27,13 @@ install(CODE "set(QUELVAR_MODELO_LANCADOR \"${QUELVAR_EMPACOTAMENTO}/quelvar.in\
 set(QUELVAR_LANCADOR_GERADO \"${PROJECT_BINARY_DIR}/packaging/quelvar\")")
 install(CODE [[
 set(QUELVAR_DADOS "${CMAKE_INSTALL_PREFIX}/share/games/quelvar")
+# As opções da máquina ficam no /etc do sistema (o pacote instala o arquivo,
+# debian/quelvar.default); noutro prefixo, no etc/ dele.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(QUELVAR_PADROES "/etc/default/quelvar")
+else()
+  set(QUELVAR_PADROES "${CMAKE_INSTALL_PREFIX}/etc/default/quelvar")
+endif()
 set(QUELVAR_PROGRAMA "${CMAKE_INSTALL_PREFIX}/lib/games/quelvar/quelvar")
 configure_file("${QUELVAR_MODELO_LANCADOR}" "${QUELVAR_LANCADOR_GERADO}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/games" TYPE PROGRAM
@@ -37,10 +44,11 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/games" TYPE PROGRAM
 # O nome do .desktop é o id do componente AppStream (launchable).
 install(FILES "${QUELVAR_EMPACOTAMENTO}/${QUELVAR_ID}.desktop" DESTINATION share/applications)
 install(FILES "${QUELVAR_EMPACOTAMENTO}/${QUELVAR_ID}.metainfo.xml" DESTINATION share/metainfo)
-foreach(tam 48 128 256)
+foreach(tam 16 22 24 32 48 64 128 256)
   install(FILES "${QUELVAR_EMPACOTAMENTO}/icones/quelvar-${tam}.png"
           DESTINATION share/icons/hicolor/${tam}x${tam}/apps RENAME quelvar.png)
 endforeach()
+install(FILES "${QUELVAR_EMPACOTAMENTO}/icones/quelvar.svg" DESTINATION share/icons/hicolor/scalable/apps)
 # Sem compressão: no pacote, o dh_compress comprime.
 install(FILES "${QUELVAR_EMPACOTAMENTO}/quelvar.6" "${QUELVAR_EMPACOTAMENTO}/quelvar-monta-pacote.6"
         DESTINATION share/man/man6)

@@ -1,17 +1,18 @@
 // Abertura e falha das telas.
 #include "Abertura.h"
 
+#include "Aviso.h"
+#include "Icone.h"
 #include "LeitorJpeg.h"
 #include "Tela.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 bool InstalaAllegro()
 {
     if (al_install_system(ALLEGRO_VERSION_INT, atexit))
         return true;
-    std::fputs(FALHA_ALLEGRO, stderr);
+    Avisa(FALHA_ALLEGRO);
     return false;
 }
 
@@ -19,17 +20,18 @@ ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo)
 {
     ALLEGRO_DISPLAY* janela = AbreJanela(largura, altura);
     if (janela == nullptr) {
-        std::fputs(FALHA_DISPLAY, stderr);
+        Avisa(FALHA_DISPLAY);
         return nullptr;
     }
     al_set_window_title(janela, titulo);
+    ApresentaJanela(janela);
     IniciaImagens();
     return janela;
 }
 
 ProximaTela FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela)
 {
-    std::fwrite(mensagem.data(), 1, mensagem.size(), stderr);
+    Avisa(mensagem);
     if (janela != nullptr)
         FechaJanela(janela);
     janela = nullptr;

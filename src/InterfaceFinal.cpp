@@ -2,11 +2,11 @@
 #include "InterfaceFinal.h"
 
 #include "Abertura.h"
+#include "Aviso.h"
 #include "Caminhos.h"
 #include "Eventos.h"
 #include "Tela.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -53,12 +53,12 @@ bool InicializarTempo()
     InstalaAllegro();
     contador = al_create_timer(1.0);
     if (contador == nullptr) {
-        std::fputs("Falha ao criar timer.\n", stderr);
+        Avisa("Falha ao criar timer.\n");
         return false;
     }
     fila_contador = al_create_event_queue();
     if (fila_contador == nullptr) {
-        std::fputs("Falha ao criar fila do contador.\n", stderr);
+        Avisa("Falha ao criar fila do contador.\n");
         al_destroy_timer(contador);
         contador = nullptr;
         return false;

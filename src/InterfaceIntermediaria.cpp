@@ -2,6 +2,7 @@
 #include "InterfaceIntermediaria.h"
 
 #include "Abertura.h"
+#include "Aviso.h"
 #include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
@@ -41,8 +42,13 @@ ProximaTela InterfaceIntermediaria::Cria()
     int num = 0;
     std::string s = SorteiaImagem(num);
     // Sem a figura não há partida: o aviso é o próprio caminho.
-    if (!MostraArquivo(s, 255, 50))
-        return FalhaNaTela(s, tela_inter);
+    if (!MostraArquivo(s, 255, 50)) {
+        // O caminho vem do catálogo: sai como está, sem conversão.
+        AvisaBytes(s);
+        Destroi(tela_inter);
+        // Na tela, um caminho vazio ainda precisa dizer o que faltou.
+        return ProximaTela::Falha(s.empty() ? std::string("Falha ao carregar a figura da palavra.") : s);
+    }
     // Um botão sem figura não é desenhado, mas a sua caixa continua valendo.
     MostraArquivo(BOTAO_VERIFICAR, 300, 420);
 

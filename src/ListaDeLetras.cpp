@@ -1,13 +1,13 @@
 // Fileira de peças de letras.
 #include "ListaDeLetras.h"
 
+#include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
 #include "Geometria.h"
 #include "NumeroAleatorioSemRepeticao.h"
 #include "Tela.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -36,7 +36,7 @@ bool ListaDeLetras::ApagaLetra(int n, std::string& word)
         return false;
     Imagem fundo = CarregaImagem(FUNDO_LETRA);
     if (!fundo) {
-        std::fputs("Falha ao carregar fundo da letra.\n", stderr);
+        Avisa("Falha ao carregar fundo da letra.\n");
         return true;
     }
     MostraImagem(fundo.get(), XDaLetra(n), Y_LETRAS);
@@ -49,9 +49,9 @@ void ListaDeLetras::EmbaralhaLetras(std::string palavra, int tamanho, int* vet)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // Só há dez peças: de uma palavra maior vão as dez primeiras letras.
     if (tamanho > NUM_LETRAS) {
-        std::fputs("Palavra com mais de 10 letras: ", stderr);
-        std::fwrite(palavra.data(), 1, palavra.size(), stderr);
-        std::fputc('\n', stderr);
+        Avisa("Palavra com mais de 10 letras: ");
+        AvisaBytes(palavra);
+        Avisa("\n");
         tamanho = NUM_LETRAS;
     }
     int vetor[NUM_LETRAS];

@@ -1,6 +1,7 @@
 // Palavra em construção.
 #include "Palavra.h"
 
+#include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
 #include "Geometria.h"
@@ -8,7 +9,6 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include <cstdio>
 
 Palavra::Palavra() : nro(0) {}
 
@@ -20,8 +20,7 @@ bool Palavra::Cria(int caracter)
 void Palavra::DesenhaEspaco(std::string&)
 {
     if (!al_init_primitives_addon()) {
-        std::fputs("Falha ao iniciar primitivas.\n", stdout);
-        std::fflush(stdout);
+        Avisa("Falha ao iniciar primitivas.\n", stdout);
     }
     MostraArquivo(FUNDO_PALAVRA, 100, 300);
 }

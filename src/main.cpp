@@ -12,14 +12,16 @@
 
 namespace {
 
+// Pronta antes de o servidor cair: o tratador só a escreve.
+std::string perda_do_servidor_x;
+
 // Sem o servidor X (fim da sessão, servidor morto), o tratador padrão da Xlib
 // chama exit, e o desligamento da Allegro registrado no atexit espera pela
 // thread de eventos que chamou o tratador: o processo ficava vivo para
 // sempre. Este sai na hora.
 int PerdeuOServidorX(void*)
 {
-    static const char mensagem[] = "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n";
-    ssize_t escrito = write(STDERR_FILENO, mensagem, sizeof mensagem - 1);
+    ssize_t escrito = write(STDERR_FILENO, perda_do_servidor_x.data(), perda_do_servidor_x.size());
     (void)escrito;
     _exit(1);
 }
@@ -28,6 +30,7 @@ int PerdeuOServidorX(void*)
 // poupa o jogo de compilar com ela.
 void TrataPerdaDoServidorX()
 {
+    perda_do_servidor_x = NaCodificacaoDoUsuario("Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
     using Tratador = int (*)(void*);
     using DefineTratador = Tratador (*)(Tratador);
     if (void* define = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))

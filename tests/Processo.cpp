@@ -242,6 +242,25 @@ long Processo::CampoStatusDe(pid_t alvo, const char* campo)
     return -1;
 }
 
+pid_t Processo::PaiDe(pid_t alvo)
+{
+    return static_cast<pid_t>(CampoStatusDe(alvo, "PPid"));
+}
+
+std::vector<std::string> Processo::ArgumentosDe(pid_t alvo)
+{
+    const std::string linha = LeArquivo(DoProc(alvo, "cmdline"));
+    std::vector<std::string> argumentos;
+    for (std::size_t i = 0; i < linha.size();) {
+        std::size_t fim = linha.find('\0', i);
+        if (fim == std::string::npos)
+            fim = linha.size();
+        argumentos.push_back(linha.substr(i, fim - i));
+        i = fim + 1;
+    }
+    return argumentos;
+}
+
 int Processo::Descritores() const
 {
     return ContaEntradas(DoProc(pid, "fd"));

@@ -55,6 +55,10 @@ public:
     // Campo de /proc/<pid>/status em kB (VmRSS, VmHWM...); -1 se não há.
     static long CampoStatusDe(pid_t alvo, const char* campo);
     long CampoStatus(const char* campo) const { return CampoStatusDe(pid, campo); }
+    // O pai do processo (PPid); -1 sem processo.
+    static pid_t PaiDe(pid_t alvo);
+    // A linha de comando (argv) do processo, byte a byte; vazia sem processo.
+    static std::vector<std::string> ArgumentosDe(pid_t alvo);
     int Descritores() const;
     // Mapeamentos de memória compartilhada System V (imagens XShm).
     int SegmentosSysV() const;

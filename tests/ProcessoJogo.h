@@ -20,6 +20,15 @@ struct ResultadoJogo {
     std::string erro;      // bytes exatos do stderr
 };
 
+// A janela de falha que o jogo abriu (o programa quelvar-aviso, filho dele),
+// com os textos que ela mostra, em UTF-8.
+struct AvisoNaTela {
+    std::string titulo;
+    std::string cabecalho;
+    std::string detalhe;
+    std::string botao;
+};
+
 class ProcessoJogo {
 public:
     // Copia `pasta_modelo` para uma pasta temporária nova.

@@ -157,6 +157,44 @@ std::string X11Teste::Titulo(Window janela)
     return "";
 }
 
+std::pair<std::string, std::string> X11Teste::Classe(Window janela)
+{
+    VigiaErros vigia(display);
+    XClassHint dica{nullptr, nullptr};
+    std::pair<std::string, std::string> classe;
+    if (XGetClassHint(display, janela, &dica)) {
+        classe = {dica.res_name ? dica.res_name : "", dica.res_class ? dica.res_class : ""};
+        XFree(dica.res_name);
+        XFree(dica.res_class);
+    }
+    return classe;
+}
+
+std::vector<std::pair<int, int>> X11Teste::Icones(Window janela)
+{
+    VigiaErros vigia(display);
+    Atom atomo = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom tipo;
+    int formato;
+    unsigned long n, resto;
+    unsigned char* dados = nullptr;
+    std::vector<std::pair<int, int>> icones;
+    if (XGetWindowProperty(display, janela, atomo, 0, 1 << 20, False, XA_CARDINAL, &tipo, &formato, &n, &resto,
+                           &dados)
+            == Success
+        && dados != nullptr) {
+        // Cada ícone: largura, altura e os pixels (long na Xlib, formato 32).
+        const unsigned long* v = reinterpret_cast<const unsigned long*>(dados);
+        for (unsigned long i = 0; formato == 32 && i + 2 <= n;) {
+            const unsigned long w = v[i], h = v[i + 1];
+            icones.emplace_back(static_cast<int>(w), static_cast<int>(h));
+            i += 2 + w * h;
+        }
+        XFree(dados);
+    }
+    return icones;
+}
+
 pid_t X11Teste::PidDa(Window janela)
 {
     VigiaErros vigia(display);

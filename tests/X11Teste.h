@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Sem o Xlib.h aqui: as macros dele (None, Bool, Status) colidem com o gtest.
@@ -53,6 +54,10 @@ public:
     bool Visivel(Janela janela);
     std::string Titulo(Janela janela);
     pid_t PidDa(Janela janela);
+    // As duas partes da WM_CLASS (nome, classe); vazias se não há.
+    std::pair<std::string, std::string> Classe(Janela janela);
+    // Largura e altura de cada ícone de _NET_WM_ICON, na ordem.
+    std::vector<std::pair<int, int>> Icones(Janela janela);
 
     // Pixels lidos do servidor (XGetImage). Vazio se a janela sumiu.
     std::optional<Cor> LePixel(Janela janela, int x, int y);

@@ -123,8 +123,15 @@ ResultadoJogo JogoE2E::TerminaBem()
 ResultadoJogo JogoE2E::Termina(int status)
 {
     const double fim = Agora() + PRAZO_FIM;
-    while (jogo->Rodando() && Agora() < fim)
+    while (jogo->Rodando() && Agora() < fim) {
+        if (auto achado = aviso ? std::nullopt : AvisoDoJogo()) {
+            aviso = achado->first;
+            // Fechar o aviso, como quem está diante da tela, é o que deixa o
+            // jogo sair.
+            x->PedeFechar(achado->second);
+        }
         Dorme(0.02);
+    }
     if (jogo->Rodando()) {
         // O que ficou aberto costuma dizer qual clique foi parar onde não devia.
         std::string abertas;
@@ -138,6 +145,27 @@ ResultadoJogo JogoE2E::Termina(int status)
     EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.saida, BANNER);
     return r;
+}
+
+std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
+{
+    for (Janela w : x->ProcuraJanelas("Quelvar")) {
+        const pid_t dono = x->PidDa(w);
+        if (dono <= 0 || Processo::PaiDe(dono) != jogo->Pid())
+            continue;
+        // Os textos chegam ao programa do aviso pela linha de comando, e é
+        // deles que a janela é feita.
+        std::vector<std::string> a = Processo::ArgumentosDe(dono);
+        // Saindo, o processo já não tem linha de comando, e a janela some logo.
+        if (a.empty())
+            continue;
+        if (a.size() != 5)
+            Falha("o aviso de falha tem " + std::to_string(a.size()) + " argumentos");
+        if (a[1] != x->Titulo(w))
+            Falha("o título da janela de falha não é o pedido: " + x->Titulo(w));
+        return std::make_pair(AvisoNaTela{a[1], a[2], a[3], a[4]}, w);
+    }
+    return std::nullopt;
 }
 
 Partida JogoE2E::LePartida(Janela w)

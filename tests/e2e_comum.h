@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,10 +49,15 @@ protected:
     void EsperaSumir(Janela janela);
     // Fecha a janela pelo botão de fechar e espera ela sumir.
     void Fecha(Janela janela);
-    // Espera o fim do programa e confere o status 0 e o banner.
+    // Espera o fim do programa e confere o status 0 e o banner. Uma janela
+    // de falha que o jogo abra no caminho é lida e fechada: fica em `aviso`.
     ResultadoJogo TerminaBem();
     // O mesmo com outro status: 1 depois de uma falha que encerra o jogo.
     ResultadoJogo Termina(int status);
+    // A janela de falha aberta pelo jogo, se há uma agora: os textos que ela
+    // mostra e a janela, para fechar.
+    std::optional<std::pair<AvisoNaTela, Janela>> AvisoDoJogo();
+    std::optional<AvisoNaTela> aviso;
 
     // A partida da tela de jogo; falha se ela não se lê.
     Partida LePartida(Janela jogo);

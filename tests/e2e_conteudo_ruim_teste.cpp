@@ -400,6 +400,14 @@ TEST_P(ArquivoEstragado, FalhaComAMensagemCertaEOJogoSegueOndePode)
     ResultadoJogo r = Termina(carrega ? 0 : StatusDo(lugar.cenario));
     ConfereMedida(::testing::UnitTest::GetInstance()->current_test_info()->name(), medida);
     EXPECT_EQ(r.erro, carrega ? "" : lugar.erro);
+    // O que encerra o jogo também aparece numa janela, com a mesma mensagem.
+    const bool encerra = lugar.cenario == Cenario::encerra_no_inicio || lugar.cenario == Cenario::encerra_ao_comecar;
+    if (encerra && !carrega) {
+        ASSERT_TRUE(aviso.has_value()) << "nenhuma janela de falha";
+        EXPECT_EQ(aviso->detalhe, lugar.erro.substr(0, lugar.erro.find_last_not_of('\n') + 1));
+    } else {
+        EXPECT_FALSE(aviso.has_value()) << "janela de falha num jogo que seguiu";
+    }
 }
 
 // Cada lugar com cada estrago. As figuras finais que faltam estão em
@@ -690,6 +698,11 @@ TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
     std::string erro = r.erro;
     EXPECT_EQ(possiveis.count(erro), 1u) << "stderr: " << Resumo(erro) << "; esperado, entre "
                                          << possiveis.size() << ": " << Resumo(*possiveis.begin());
+    // Sem caminho nenhum, a janela ainda diz o que faltou.
+    ASSERT_TRUE(aviso.has_value()) << "nenhuma janela de falha";
+    if (erro.empty()) {
+        EXPECT_EQ(aviso->detalhe, "Falha ao carregar a figura da palavra.");
+    }
 }
 
 // Um só token de 1 MiB, de bytes ao acaso sem brancos.

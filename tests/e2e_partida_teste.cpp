@@ -18,14 +18,26 @@ double SegundosAteSumir(X11Teste& x, Janela janela, double desde)
     return Agora() - desde;
 }
 
+// Cada janela se apresenta como a entrada do menu: a classe é o id dela
+// (StartupWMClass) e os ícones vêm junto, para o painel ligar uma ao outro.
+void ExigeApresentacao(X11Teste& x, Janela janela)
+{
+    const std::pair<std::string, std::string> id{"io.github.quelvar.quelvar", "io.github.quelvar.quelvar"};
+    EXPECT_EQ(x.Classe(janela), id);
+    const std::vector<std::pair<int, int>> icones{{16, 16}, {32, 32}, {48, 48}};
+    EXPECT_EQ(x.Icones(janela), icones);
+}
+
 TEST_F(Partidas, TresPartidasSeguidasESaida)
 {
     Inicia();
     Janela inicio = EsperaTelaInicial();
+    ExigeApresentacao(*x, inicio);
 
     // 1: a palavra certa, com um segundo clique numa peça já usada e um
     // clique a mais com a palavra completa; nenhum dos dois pode contar.
     Janela w = Comeca(inicio);
+    ExigeApresentacao(*x, w);
     Partida p = LePartida(w);
     std::vector<int> pecas = PecasDaPalavra(p);
     const int tamanho = static_cast<int>(p.palavra.size());
@@ -52,6 +64,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
     Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
+    ExigeApresentacao(*x, fim);
     // Cinco batidas de um segundo; só o limite de baixo, folgado.
     EXPECT_GE(SegundosAteSumir(*x, fim, Agora()), 4.5);
     inicio = EsperaTelaInicial(inicio);

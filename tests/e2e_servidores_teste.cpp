@@ -3,12 +3,15 @@
 // derrubado com a janela aberta.
 #include "e2e_comum.h"
 
+#include "Locales.h"
+
 #include "Processo.h"
 #include "Relogio.h"
 #include "XvfbProprio.h"
 
 #include <signal.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -100,8 +103,23 @@ TEST_F(Servidores, SemDispositivoDeSomSoAsMensagensDoJogo)
     EXPECT_EQ(r.erro, "Falha ao inicializar \xe1udio.\nFalha ao inicializar \xe1udio.\n");
 }
 
-TEST_F(Servidores, ServidorXDerrubadoEncerraOJogo)
+// A mensagem sai na codificação do locale de quem joga.
+struct LocaleDoJogo {
+    std::string locale;
+    std::string erro;
+};
+
+void PrintTo(const LocaleDoJogo& l, std::ostream* saida)
 {
+    *saida << l.locale;
+}
+
+class ServidorXDerrubado : public Servidores, public ::testing::WithParamInterface<LocaleDoJogo> {};
+
+TEST_P(ServidorXDerrubado, EncerraOJogo)
+{
+    for (const auto& [nome, valor] : AmbienteDoLocale(GetParam().locale))
+        jogo->DefineAmbiente(nome, valor);
     XvfbProprio servidor;
     jogo->DefineAmbiente("DISPLAY", servidor.Display());
     Inicia();
@@ -111,7 +129,20 @@ TEST_F(Servidores, ServidorXDerrubadoEncerraOJogo)
     servidor.Mata();
     const ResultadoJogo r = EsperaOFim("servidor X derrubado: fim do programa", antes);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.erro, "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
+    EXPECT_EQ(r.erro, GetParam().erro);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ServidorXDerrubado,
+    ::testing::Values(LocaleDoJogo{"C.UTF-8", "Conex\xc3\xa3o com o servidor gr\xc3\xa1" "fico perdida.\n"},
+                      LocaleDoJogo{"pt_BR.ISO-8859-1", "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n"},
+                      LocaleDoJogo{"C", "Conex\xe3o com o servidor gr\xe1" "fico perdida.\n"}),
+    [](const auto& info) {
+        std::string nome = info.param.locale;
+        for (char& c : nome)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return nome;
+    });
 
 } // namespace

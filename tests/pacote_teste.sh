@@ -6,7 +6,8 @@
 # pacote com o apt-get, abre o jogo instalado e confere que o purge não deixa
 # nada para trás. Sem DISPLAY, a parte do X é pulada.
 # Uso: sh tests/pacote_teste.sh PASTA_DO_BUILD
-# Precisa de: dpkg-dev, desktop-file-utils, appstream, man-db, file, python3-pil.
+# Precisa de: dpkg-dev, desktop-file-utils, appstream, man-db, file, python3-pil,
+# librsvg2-bin.
 set -u
 build=$(cd "$1" && pwd)
 fonte=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +45,14 @@ if [ -n "$deb" ]; then
     grep -v ' root/root ' "$tmp/lista" >"$tmp/dono" &&
         falha "arquivos que não são de root: $(cat "$tmp/dono")"
     dpkg -x "$deb" "$raiz"
+    # As opções da máquina: o único arquivo fora de /usr, e do administrador
+    # (conffile), que o apt não sobrescreve numa atualização.
+    dpkg-deb -e "$deb" "$tmp/controle.d"
+    grep -qx '/etc/default/quelvar' "$tmp/controle.d/conffiles" 2>/dev/null ||
+        falha "/etc/default/quelvar não é conffile do pacote"
+    grep -qxF -- '-rw-r--r-- root/root ./etc/default/quelvar' "$tmp/lista" ||
+        falha "o pacote não instala /etc/default/quelvar"
+    grep -qx 'OPCOES=""' "$raiz/etc/default/quelvar" || falha "o /etc/default/quelvar do pacote já liga opções"
     man=.6.gz
 else
     # --- A árvore do "cmake --install", como o pacote a monta ---
@@ -64,16 +73,15 @@ for esperado in \
     '-rwxr-xr-x root/root ./usr/lib/games/quelvar/verifica-conteudo' \
     "-rw-r--r-- root/root ./usr/share/applications/$id.desktop" \
     "-rw-r--r-- root/root ./usr/share/metainfo/$id.metainfo.xml" \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/quelvar.png' \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/quelvar.png' \
-    '-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/quelvar.png' \
+    '-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/quelvar.svg' \
     "-rw-r--r-- root/root ./usr/share/man/man6/quelvar$man" \
     "-rw-r--r-- root/root ./usr/share/man/man6/quelvar-monta-pacote$man" \
     '-rw-r--r-- root/root ./usr/share/doc/quelvar/copyright' \
     '-rw-r--r-- root/root ./usr/share/games/quelvar/palavras.txt'; do
     grep -qxF -- "$esperado" "$tmp/lista" || falha "na instalação falta: $esperado"
 done
-grep -v ' \./usr/' "$tmp/lista" | grep -v ' \./$' | grep -v ' \./usr$' >"$tmp/fora" &&
+grep -v ' \./usr/' "$tmp/lista" | grep -v ' \./$' | grep -v ' \./usr$' |
+    grep -Ev ' \./etc(/default(/quelvar)?)?/?$' >"$tmp/fora" &&
     falha "arquivos fora de /usr: $(cat "$tmp/fora")"
 
 # --- Conteúdo ---
@@ -89,10 +97,23 @@ diff "$tmp/jogo.txt" "$tmp/dados.txt" >"$tmp/diff" ||
 menu="$raiz/usr/share/applications/$id.desktop"
 desktop-file-validate "$menu" >"$tmp/validacao" 2>&1 || falha "desktop-file-validate falhou"
 grep -E 'error|warning' "$tmp/validacao" >&2 && falha "desktop-file-validate reclamou"
+# A classe das janelas do jogo é o id da entrada: o painel liga uma à outra.
 for chave in 'Exec=quelvar' 'Icon=quelvar' 'Categories=Game;KidsGame;Education;' \
-    'Name[pt]=' 'Name[pt_BR]=' 'Comment[pt]=' 'Comment[pt_BR]='; do
+    'Name[pt]=' 'Name[pt_BR]=' 'Comment[pt]=' 'Comment[pt_BR]=' "StartupWMClass=$id" \
+    'Actions=TelaCheia;TelaCheiaSemSair;'; do
     grep -q "^$(printf '%s' "$chave" | sed 's/[][]/\\&/g')" "$menu" || falha "o menu não tem $chave"
 done
+
+# Cada ação, com o comando dela, e o nome em português.
+acao() { # id da ação, Exec esperado
+    awk -v grupo="[Desktop Action $1]" '
+        /^\[/ { dentro = ($0 == grupo) }
+        dentro && /^(Exec|Name\[pt_BR\])=/ { print }' "$menu" >"$tmp/acao"
+    grep -qx "Exec=$2" "$tmp/acao" || falha "a ação $1 do menu não roda $2"
+    grep -q '^Name\[pt_BR\]=.' "$tmp/acao" || falha "a ação $1 do menu sem nome em português"
+}
+acao TelaCheia 'quelvar --tela-cheia'
+acao TelaCheiaSemSair 'quelvar --tela-cheia --sem-sair'
 
 # AppStream: válido sem rede, o .desktop do launchable existe e as versões
 # são as do debian/changelog, com as datas.
@@ -109,10 +130,21 @@ sed -n 's|.*<release version="\([^"]*\)" date="\([^"]*\)".*|\1 \2|p' "$metainfo"
 cmp -s "$tmp/do_changelog" "$tmp/do_metainfo" ||
     falha "as versões do metainfo não são as do changelog: $(diff "$tmp/do_changelog" "$tmp/do_metainfo")"
 
-for tam in 48 128 256; do
+# Os tamanhos do tema hicolor que painéis e menus pedem, e o escalável.
+for tam in 16 22 24 32 48 64 128 256; do
+    grep -qxF -- "-rw-r--r-- root/root ./usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" "$tmp/lista" ||
+        falha "na instalação falta o ícone ${tam}x$tam"
     file -b "$raiz/usr/share/icons/hicolor/${tam}x${tam}/apps/quelvar.png" |
-        grep -q "^PNG image data, $tam x $tam," || falha "ícone ${tam}x$tam não é PNG desse tamanho"
+        grep -q "^PNG image data, $tam x $tam, 8-bit/color RGBA" || falha "ícone ${tam}x$tam não é PNG RGBA desse tamanho"
 done
+svg="$raiz/usr/share/icons/hicolor/scalable/apps/quelvar.svg"
+file -b "$svg" | grep -q '^SVG Scalable Vector Graphics image' || falha "o ícone escalável não é SVG"
+# Desenhado pelo rsvg, como os menus o desenham: sai quadrado e com pixels.
+if rsvg-convert -w 64 -h 64 "$svg" -o "$tmp/svg.png" 2>"$tmp/rsvg"; then
+    file -b "$tmp/svg.png" | grep -q '^PNG image data, 64 x 64,' || falha "o SVG não desenha 64x64"
+else
+    falha "o rsvg-convert não desenha o ícone: $(cat "$tmp/rsvg")"
+fi
 
 # O mesmo teste de manual que o lintian faz: nenhum aviso do groff. E nenhuma
 # palavra partida no fim da linha (as regras do groff são as do inglês):
@@ -156,9 +188,12 @@ lancador="$raiz/usr/games/quelvar"
 sh -n "$lancador" || falha "o lançador não é sh válido"
 grep -qF "'/usr/share/games/quelvar'" "$lancador" || falha "o lançador não aponta para /usr/share/games/quelvar"
 grep -qF "'/usr/lib/games/quelvar/quelvar'" "$lancador" || falha "o lançador não chama /usr/lib/games/quelvar/quelvar"
-reescreve() { # pasta de dados padrão, saída
+grep -qF "'/etc/default/quelvar'" "$lancador" || falha "o lançador não lê /etc/default/quelvar"
+# O /etc/default/quelvar de verdade nunca é tocado: a cópia lê o do teste.
+reescreve() { # pasta de dados padrão, saída[, programa]
     sed -e "s|'/usr/share/games/quelvar'|'$1'|" \
-        -e "s|'/usr/lib/games/quelvar/quelvar'|'$raiz/usr/lib/games/quelvar/quelvar'|" \
+        -e "s|'/usr/lib/games/quelvar/quelvar'|'${3:-$raiz/usr/lib/games/quelvar/quelvar}'|" \
+        -e "s|'/etc/default/quelvar'|'$tmp/padroes'|" \
         "$lancador" >"$2"
 }
 reescreve "$dados" "$tmp/quelvar"
@@ -170,6 +205,37 @@ saida=$(sh "$tmp/quelvar" --pacote "$tmp/nao-existe" 2>&1)
     falha "--pacote com pasta errada devia sair com 1 falando de palavras.txt: $saida"
 sh "$tmp/quelvar" --pacote >/dev/null 2>&1
 [ $? -eq 2 ] || falha "--pacote sem pasta devia sair com 2"
+
+# O que o lançador passa ao programa: um programa de mentira escreve a pasta
+# em que rodou e cada argumento numa linha.
+printf '#!/bin/sh\npwd\nfor a in "$@"; do printf "[%%s]\\n" "$a"; done\n' >"$tmp/eco"
+chmod +x "$tmp/eco"
+reescreve "$tmp/dados-eco" "$tmp/quelvar-eco" "$tmp/eco"
+mkdir -p "$tmp/dados-eco" "$tmp/pacote *"
+: >"$tmp/pacote */palavras.txt"
+passa() { # descrição, saída esperada (linhas), argumentos...
+    descricao=$1 esperado=$2
+    shift 2
+    obtido=$(sh "$tmp/quelvar-eco" "$@" 2>"$tmp/eco.err")
+    [ "$obtido" = "$(printf "$esperado")" ] ||
+        falha "lançador, $descricao: esperado $(printf "$esperado" | tr '\n' ' '), veio $(printf '%s' "$obtido" | tr '\n' ' ')"
+}
+rm -f "$tmp/padroes"
+passa "sem opções" "$tmp/dados-eco\n"
+passa "opções do jogo" "$tmp/dados-eco\n[--tela-cheia]\n[--sem-sair]\n" --tela-cheia --sem-sair
+passa "--pacote e opções" "$tmp/pacote *\n[--tela-cheia]\n" --pacote "$tmp/pacote *" --tela-cheia
+passa "opções e --pacote" "$tmp/pacote *\n[--sem-sair]\n" --sem-sair --pacote="$tmp/pacote *"
+passa "argumentos com espaço e *" "$tmp/dados-eco\n[a b]\n[*]\n" 'a b' '*'
+passa "depois de --" "$tmp/dados-eco\n[--]\n[--pacote]\n[x]\n" -- --pacote x
+printf '# comentário\n  OPCOES="--tela-cheia --sem-sair"\n' >"$tmp/padroes"
+passa "opções da máquina antes das dadas" "$tmp/dados-eco\n[--tela-cheia]\n[--sem-sair]\n[--ajuda]\n" --ajuda
+# O arquivo é texto: nada nele roda, nem expande; o que não é opção aceita
+# fica de fora, com um aviso.
+printf 'OPCOES=--tela-cheia\nOPCOES="$(touch %s/rodou) `touch %s/rodou` ; * --sem-sair"\n' "$tmp" "$tmp" >"$tmp/padroes"
+passa "arquivo da máquina hostil" "$tmp/dados-eco\n[--sem-sair]\n"
+[ -e "$tmp/rodou" ] && falha "o lançador executou o que estava em /etc/default/quelvar"
+grep -q 'opção ignorada: \*' "$tmp/eco.err" || falha "o lançador não avisou da opção ignorada: $(cat "$tmp/eco.err")"
+rm -f "$tmp/padroes"
 
 sai_se_falhou "no pacote"
 

@@ -1,6 +1,7 @@
 // verifica-conteudo rodado como o professor roda: confere a saída e o código
 // de saída do programa.
 #include "ArquivosFeitos.h"
+#include "Locales.h"
 #include "Processo.h"
 #include "Relogio.h"
 
@@ -27,6 +28,7 @@ struct Resultado {
     int codigo;
     std::vector<std::string> linhas;
     std::string erro;
+    std::string saida; // bytes exatos do stdout
 };
 
 Resultado Roda(const std::vector<std::string>& argumentos,
@@ -36,13 +38,16 @@ Resultado Roda(const std::vector<std::string>& argumentos,
     Lancamento l;
     l.argumentos = {VERIFICA_CONTEUDO};
     l.argumentos.insert(l.argumentos.end(), argumentos.begin(), argumentos.end());
-    l.ambiente = ambiente;
+    // O professor roda num terminal UTF-8, como as linhas esperadas aqui.
+    l.ambiente = {{"LC_ALL", "C.UTF-8"}};
+    for (const auto& [nome, valor] : ambiente)
+        l.ambiente[nome] = valor;
     l.saida = pasta / "saida";
     l.erro = pasta / "erro";
     Processo p;
     p.Inicia(l);
     std::optional<FimDoProcesso> fim = p.Espera(60);
-    Resultado r{fim && !fim->por_sinal ? fim->status : -1, {}, LeArquivo(l.erro)};
+    Resultado r{fim && !fim->por_sinal ? fim->status : -1, {}, LeArquivo(l.erro), LeArquivo(l.saida)};
     std::istringstream saida(LeArquivo(l.saida));
     for (std::string linha; std::getline(saida, linha);)
         r.linhas.push_back(linha);
@@ -122,6 +127,29 @@ TEST(VerificaConteudo, PastaVaziaApontaCadaArquivoQueFalta)
         EXPECT_NE(r.linhas[i].find(": não encontrado"), std::string::npos) << r.linhas[i];
     EXPECT_EQ(r.linhas.back(), "15 problemas encontrados.");
     std::filesystem::remove_all(vazia);
+}
+
+// O texto sai na codificação do locale; o caminho dado, como veio.
+TEST(VerificaConteudo, MensagensNaCodificacaoDoLocale)
+{
+    struct Caso {
+        std::string locale, valido, sem_pasta;
+    };
+    const std::string pasta = "/nao/existe/ma\xc3\xa7\xc3\xa3";
+    const Caso casos[] = {
+        {"C.UTF-8", "Conte\xc3\xba" "do v\xc3\xa1lido: 28 palavras, 26 letras.\n",
+         pasta + ": pasta n\xc3\xa3o encontrada\n"},
+        {"pt_BR.ISO-8859-1", "Conte\xfa" "do v\xe1lido: 28 palavras, 26 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
+        {"C", "Conte\xfa" "do v\xe1lido: 28 palavras, 26 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
+    };
+    for (const Caso& c : casos) {
+        const Ambiente ambiente = AmbienteDoLocale(c.locale);
+        const Resultado valido = Roda({Pasta("jogo")}, ambiente);
+        EXPECT_EQ(valido.saida, c.valido) << c.locale;
+        const Resultado sem_pasta = Roda({pasta}, ambiente);
+        EXPECT_EQ(sem_pasta.codigo, 2) << c.locale;
+        EXPECT_EQ(sem_pasta.erro, c.sem_pasta) << c.locale;
+    }
 }
 
 TEST(VerificaConteudo, SemPastaValidaNaoConfereNada)

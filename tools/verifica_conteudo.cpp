@@ -5,6 +5,7 @@
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
 #include "Audio.h"
+#include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
 #include "LeitorJpeg.h"
@@ -25,6 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Os textos do relatório estão em Latin-1, como as mensagens do jogo, e saem
+// na codificação do terminal de quem roda; o que vem do conteúdo sai como
+// está (já seguro, ver Seguro).
+std::string L(const std::string& texto)
+{
+    return NaCodificacaoDoUsuario(texto);
+}
+
 constexpr int MIN_FIGURAS = 28;
 constexpr int NUM_LETRAS_ALFABETO = 26;
 constexpr int MAX_LETRAS_PALAVRA = 10;
@@ -43,7 +52,7 @@ struct ImagemFixa {
 const ImagemFixa IMAGENS_FIXAS[] = {
     {FUNDO_INICIO, Regra::Exato, 800, 600, nullptr},
     {TITULO_INICIO, Regra::NoMaximo, 700, 260,
-     "desenhado em (100, 20), deve terminar antes dos botões"},
+     "desenhado em (100, 20), deve terminar antes dos bot\xf5" "es"},
     {BOTAO_INICIAR, Regra::Exato, 301, 101, nullptr},
     {BOTAO_SAIR, Regra::Exato, 301, 101, nullptr},
     {FUNDO_JOGO, Regra::Exato, 800, 600, nullptr},
@@ -148,7 +157,7 @@ std::string Seguro(const std::string& texto)
 const char* NaoPortatil(const std::string& caminho)
 {
     if (!caminho.empty() && caminho[0] == '/')
-        return "é um caminho absoluto";
+        return "\xe9 um caminho absoluto";
     for (const fs::path& parte : fs::path(caminho)) {
         if (parte == "..")
             return "sai da pasta do jogo (..)";
@@ -163,15 +172,15 @@ std::string MotivoDaLeitura(Leitura leitura, const char* limite)
     case Leitura::lido:
         return "";
     case Leitura::falta:
-        return "não encontrado";
+        return L("n\xe3o encontrado");
     case Leitura::nao_e_comum:
-        return "não é um arquivo comum";
+        return L("n\xe3o \xe9 um arquivo comum");
     case Leitura::grande_demais:
-        return std::string("passa de ") + limite + "; o jogo não o carrega";
+        return std::string("passa de ") + limite + L("; o jogo n\xe3o o carrega");
     case Leitura::erro_de_leitura:
         break;
     }
-    return "não pôde ser lido (erro de leitura)";
+    return L("n\xe3o p\xf4" "de ser lido (erro de leitura)");
 }
 
 // Quem tem o problema, em frente ao predicado: `arquivo, entrada n: "valor"`,
@@ -210,10 +219,10 @@ bool Verificacao::LeCatalogo(const char* nome, std::vector<std::string>& entrada
         return false;
     }
     if (catalogo.bom)
-        Problema(Fixo(nome) + " começa com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM");
+        Problema(Fixo(nome) + L(" come\xe7" "a com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM"));
     if (catalogo.cortado)
         Problema(Fixo(nome) + " passa de " + std::to_string(MAX_CATALOGO / MIB)
-                 + " MiB; o jogo só lê o começo");
+                 + L(" MiB; o jogo s\xf3 l\xea o come\xe7o"));
     entradas = std::move(catalogo.entradas);
     return true;
 }
@@ -229,7 +238,7 @@ void Verificacao::ConferePalavras(const std::vector<std::string>& palavras)
             Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem caracteres fora de A-Z");
         if (Caracteres(p) > static_cast<std::size_t>(MAX_LETRAS_PALAVRA))
             Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem " + std::to_string(Caracteres(p))
-                     + " caracteres; o máximo é " + std::to_string(MAX_LETRAS_PALAVRA));
+                     + L(" caracteres; o m\xe1ximo \xe9 ") + std::to_string(MAX_LETRAS_PALAVRA));
     }
 }
 
@@ -249,11 +258,11 @@ const Figura& Verificacao::Examina(const std::string& relativo)
     } else if (exame.leitura != Leitura::lido) {
         figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
     } else if (exame.grande_demais) {
-        figura.problema = "tem " + Tamanho(exame.largura, exame.altura) + "; o jogo não carrega figuras de mais de "
+        figura.problema = "tem " + Tamanho(exame.largura, exame.altura) + L("; o jogo n\xe3o carrega figuras de mais de ")
                           + std::to_string(MAX_LADO_IMAGEM) + " pixels de lado ou "
                           + std::to_string(MAX_PIXELS_IMAGEM / (1024 * 1024)) + " megapixels";
     } else {
-        figura.problema = "não pôde ser lido como imagem";
+        figura.problema = L("n\xe3o p\xf4" "de ser lido como imagem");
     }
     return figura;
 }
@@ -262,13 +271,13 @@ bool Verificacao::Dimensoes(const std::string& relativo, const std::string& quem
                             int& largura, int& altura)
 {
     if (const char* motivo = NaoPortatil(relativo))
-        Problema(quem + " " + motivo + "; não vale em outra máquina");
+        Problema(quem + " " + L(motivo) + L("; n\xe3o vale em outra m\xe1quina"));
     const Figura& figura = Examina(relativo);
     if (!figura.problema.empty())
         Problema(quem + " " + figura.problema);
     if (figura.orientacao != 1)
-        Problema(quem + " tem orientação EXIF " + std::to_string(figura.orientacao)
-                 + "; o jogo a mostra sem girar (gire os pixels e tire a orientação)");
+        Problema(quem + L(" tem orienta\xe7\xe3o EXIF ") + std::to_string(figura.orientacao)
+                 + L("; o jogo a mostra sem girar (gire os pixels e tire a orienta\xe7\xe3o)"));
     largura = figura.largura;
     altura = figura.altura;
     return figura.largura > 0;
@@ -281,7 +290,7 @@ void Verificacao::ConfereFiguras(const std::vector<std::string>& caminhos)
         int largura = 0, altura = 0;
         if (Dimensoes(caminhos[i], quem, largura, altura) && (largura > 290 || altura > 250))
             Problema(quem + " tem " + Tamanho(largura, altura)
-                     + "; o máximo é 290x250 (desenhada em (255, 50))");
+                     + L("; o m\xe1ximo \xe9 290x250 (desenhada em (255, 50))"));
     }
 }
 
@@ -309,7 +318,7 @@ void Verificacao::ConfereImagemFixa(const ImagemFixa& imagem)
         if (largura != imagem.largura || altura != imagem.altura)
             Problema(tem + "; deve ter " + esperado);
     } else if (largura > imagem.largura || altura > imagem.altura) {
-        Problema(tem + "; o máximo é " + esperado + " (" + imagem.motivo + ")");
+        Problema(tem + L("; o m\xe1ximo \xe9 ") + esperado + " (" + L(imagem.motivo) + ")");
     }
 }
 
@@ -323,10 +332,10 @@ void Verificacao::ConfereSom(const char* caminho)
     if (exame.leitura != Leitura::lido)
         Problema(Fixo(caminho) + " " + MotivoDaLeitura(exame.leitura, "32 MiB"));
     else if (!som)
-        Problema(Fixo(caminho) + " não pôde ser lido como som");
+        Problema(Fixo(caminho) + L(" n\xe3o p\xf4" "de ser lido como som"));
     else if (c.declarados > c.usados)
         Problema(Fixo(caminho) + " declara " + std::to_string(c.declarados) + " bytes de som, mas o jogo toca "
-                 + std::to_string(c.usados) + " (o que o arquivo tem, até "
+                 + std::to_string(c.usados) + L(" (o que o arquivo tem, at\xe9 ")
                  + std::to_string(MAX_AMOSTRAS_SOM / MIB) + " MiB)");
     else if (c.riff_mente)
         Problema(Fixo(caminho) + " tem um tamanho RIFF que passa do fim do arquivo");
@@ -350,7 +359,7 @@ int Verificacao::Executa()
         poucas(CATALOGO_FIGURAS, figuras.size());
     if (tem_palavras && tem_figuras && palavras.size() != figuras.size())
         Problema("path_img.txt: " + std::to_string(figuras.size()) + " entradas, mas palavras.txt tem "
-                 + std::to_string(palavras.size()) + "; os dois devem ter o mesmo número");
+                 + std::to_string(palavras.size()) + L("; os dois devem ter o mesmo n\xfamero"));
     if (tem_letras && letras.size() != static_cast<std::size_t>(NUM_LETRAS_ALFABETO))
         Problema("path_alfabeto.txt: " + std::to_string(letras.size())
                  + " entradas; devem ser 26, de A a Z");
@@ -364,7 +373,7 @@ int Verificacao::Executa()
         ConfereSom(som);
 
     if (problemas_ == 0) {
-        std::cout << "Conteúdo válido: " << palavras.size() << " palavras, " << letras.size()
+        std::cout << L("Conte\xfa" "do v\xe1lido: ") << palavras.size() << " palavras, " << letras.size()
                   << " letras.\n";
         return 0;
     }
@@ -378,16 +387,17 @@ int Verificacao::Executa()
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::cerr << "Uso: verifica-conteudo <pasta do jogo>\n";
+        Avisa("Uso: verifica-conteudo <pasta do jogo>\n");
         return 2;
     }
     std::error_code erro;
     if (!fs::is_directory(argv[1], erro)) {
-        std::cerr << Seguro(argv[1]) << ": pasta não encontrada\n";
+        AvisaBytes(Seguro(argv[1]));
+        Avisa(": pasta n\xe3o encontrada\n");
         return 2;
     }
     if (!al_init() || !IniciaImagens()) {
-        std::cerr << "Falha ao inicializar a Allegro.\n";
+        Avisa("Falha ao inicializar a Allegro.\n");
         return 2;
     }
     // Sem janela: as imagens só são medidas.
@@ -397,7 +407,7 @@ int main(int argc, char** argv)
     CalaBibliotecasDeSom();
     al_install_audio();
     if (!al_init_acodec_addon()) {
-        std::cerr << "Falha ao inicializar codecs de áudio.\n";
+        Avisa("Falha ao inicializar codecs de \xe1udio.\n");
         return 2;
     }
 
