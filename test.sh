@@ -3,8 +3,10 @@
 # com todos os testes rodando (Xvfb e PulseAudio próprios), de novo sem os
 # testes em outra pasta, compara os dois byte a byte, passa o lintian, o
 # hardening-check e o blhc, instala, abre e remove o pacote, joga cem
-# partidas seguidas com a pilha limitada, e roda os testes com ASan/UBSan e
-# um minuto de fuzz. Tudo parado em qualquer saída.
+# partidas seguidas com a pilha limitada, roda os testes com ASan/UBSan e
+# um minuto de fuzz, e os testes do núcleo portátil compilado para o
+# Windows (no Wine) e para o navegador (no Node). Tudo parado em qualquer
+# saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,23 +14,12 @@ RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$RAIZ/.ci/comum.sh"
 # shellcheck source=.ci/servidores.sh
 source "$RAIZ/.ci/servidores.sh"
+# shellcheck source=.ci/portatil.sh
+source "$RAIZ/.ci/portatil.sh"
 
 # Para conferir o pacote e para o fuzz; o que compila e testa vem do
 # debian/control.
 PACOTES_CONFERENCIA=(lintian devscripts blhc clang)
-
-PID_FUNDO=""
-PIDS_A_PARAR=(PID_FUNDO)
-
-# Em segundo plano, para um sinal interromper a espera na hora.
-em_segundo_plano() {
-    "$@" </dev/null &
-    PID_FUNDO=$!
-    local status=0
-    wait "$PID_FUNDO" || status=$?
-    PID_FUNDO=""
-    return "$status"
-}
 
 # copia_limpa DESTINO: a árvore como o git a vê (o que está versionado, com
 # as mudanças ainda não registradas, e os arquivos novos não ignorados), sem
@@ -205,6 +196,8 @@ main() {
     soak_curto
     testes_sanitizados
     fuzz_limitado
+    testes_no_windows
+    testes_no_node
 }
 
 main "$@"

@@ -18,7 +18,11 @@
 PID_XVFB=""
 PID_PULSE=""
 PASTA_TEMP=""
-PIDS_A_PARAR=()
+PID_FUNDO=""
+PIDS_A_PARAR=(PID_FUNDO)
+# Funções chamadas na saída, depois de PIDS_A_PARAR, para o que não se para
+# só com um pid (os processos de um prefixo do Wine).
+PARADAS=()
 
 # Encerra um processo nosso pelo pid e espera ele sair.
 para_processo() {
@@ -26,6 +30,16 @@ para_processo() {
     [ -n "$pid" ] || return 0
     kill "$pid" 2>/dev/null || return 0
     wait "$pid" 2>/dev/null || true
+}
+
+# Em segundo plano, para um sinal interromper a espera na hora.
+em_segundo_plano() {
+    "$@" </dev/null &
+    PID_FUNDO=$!
+    local status=0
+    wait "$PID_FUNDO" || status=$?
+    PID_FUNDO=""
+    return "$status"
 }
 
 para_servidores() {
@@ -41,6 +55,9 @@ limpa() {
     local nome
     for nome in "${PIDS_A_PARAR[@]}"; do
         para_processo "${!nome}"
+    done
+    for nome in "${PARADAS[@]}"; do
+        "$nome" || true
     done
     para_servidores
     [ -n "$PASTA_TEMP" ] && rm -rf "$PASTA_TEMP"

@@ -16,6 +16,12 @@ enum class Leitura {
     erro_de_leitura,
 };
 
+// O nome que o Windows recebe para um caminho do jogo (bytes de catálogo):
+// UTF-8 quando os bytes todos o são; se não, cada byte é um caractere do
+// Windows-1252, a página "ANSI" do Bloco de Notas em português. Como no
+// open(), o nome acaba no primeiro byte nulo.
+std::u16string CaminhoEmUtf16(const std::string& caminho);
+
 // Lê o arquivo inteiro em `dados`, desde que ele seja comum e tenha no
 // máximo `limite` bytes.
 Leitura LeArquivo(const std::string& caminho, std::size_t limite, std::string& dados);

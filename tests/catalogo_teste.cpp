@@ -1,11 +1,10 @@
 // Entradas de catálogo: palavras separadas por qualquer branco.
 #include "Catalogo.h"
+#include "NaoComuns.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,11 +17,12 @@ protected:
     std::string arquivo = testing::TempDir() + "catalogo_" +
                           testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 
+    // O nome tem o do teste, com acentos: em UTF-8, como o jogo o lê.
     void Escreve(const std::string& conteudo)
     {
-        std::ofstream(arquivo, std::ios::binary) << conteudo;
+        std::ofstream(std::filesystem::u8path(arquivo), std::ios::binary) << conteudo;
     }
-    void TearDown() override { std::remove(arquivo.c_str()); }
+    void TearDown() override { std::filesystem::remove(std::filesystem::u8path(arquivo)); }
 };
 
 } // namespace
@@ -75,7 +75,7 @@ TEST_F(Catalogo, SemEntradaNadaMuda)
         if (c.conteudo != nullptr)
             Escreve(c.conteudo);
         else
-            std::remove(arquivo.c_str());
+            std::filesystem::remove(std::filesystem::u8path(arquivo));
         std::string destino = "antes";
         EXPECT_FALSE(LeEntrada(arquivo, c.k, destino));
         EXPECT_EQ(destino, "antes");
@@ -107,16 +107,13 @@ TEST_F(Catalogo, MarcaDoBlocoDeNotasNaoEntraNaPrimeiraEntrada)
 // esperar por um escritor que nunca vem.
 TEST_F(Catalogo, OQueNaoEArquivoComumEComoFalta)
 {
-    const std::string fifo = testing::TempDir() + "catalogo_fifo";
-    std::remove(fifo.c_str());
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& caminho : {testing::TempDir(), fifo, std::string("/dev/zero")}) {
+    const NaoComuns especiais;
+    for (const std::string& caminho : especiais.caminhos) {
         std::string destino = "antes";
         EXPECT_FALSE(LeEntrada(caminho, 0, destino)) << caminho;
         EXPECT_EQ(destino, "antes") << caminho;
         EXPECT_EQ(LeCatalogo(caminho).leitura, Leitura::nao_e_comum) << caminho;
     }
-    std::remove(fifo.c_str());
 }
 
 // Só o começo de um catálogo enorme é lido; as entradas dele valem.

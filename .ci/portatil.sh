@@ -1,0 +1,110 @@
+# shellcheck shell=bash
+# O núcleo portátil (lista, catálogos, leitura de arquivos) compilado para o
+# Windows, com o MinGW-w64, e para o Node, com o emscripten, e os testes de
+# unidade dele rodando no Wine e no Node. Cada etapa instala o que usa e diz
+# quanto tempo levou.
+#
+# Lido com `source` depois de .ci/comum.sh e .ci/servidores.sh; precisa de
+# PASTA_TEMP (prepara_saida) e põe a parada do Wine em PARADAS. Rodado como
+# comando, faz as duas etapas, ou só a pedida:
+#   bash .ci/portatil.sh [windows|node]
+
+PACOTES_WINDOWS=(g++-mingw-w64-x86-64-posix wine wine64)
+PACOTES_NODE=(emscripten nodejs)
+PID_WINESERVER=""
+
+# As DLLs que todo Windows traz e que o jogo pode importar; qualquer outra
+# (a libstdc++ ou a libwinpthread do MinGW, por exemplo) teria de ir junto.
+DLLS_DO_SISTEMA="kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 msvcrt winmm windowscodecs comctl32 shlwapi"
+
+# confere_dlls EXE: só DLLs do sistema na tabela de importação.
+confere_dlls() {
+    local dll status=0 importa
+    mapfile -t importa < <(x86_64-w64-mingw32-objdump -p "$1" | awk '/DLL Name:/ { print $3 }')
+    if [ "${#importa[@]}" -eq 0 ]; then
+        avisa "$1: sem tabela de importação"
+        return 1
+    fi
+    for dll in "${importa[@]}"; do
+        dll=${dll,,}
+        case " $DLLS_DO_SISTEMA " in
+        *" ${dll%.dll} "*) ;;
+        *)
+            avisa "$(basename "$1") importa $dll, que não vem com o Windows"
+            status=1
+            ;;
+        esac
+    done
+    echo "$(basename "$1") importa: ${importa[*]}"
+    return "$status"
+}
+
+# Um Wine só nosso: prefixo novo na pasta temporária, wineserver persistente
+# (cada teste não paga a subida dele) e um aquecimento que cria o prefixo.
+# Saídas sempre para arquivos: o wineserver e os serviços herdariam os pipes.
+sobe_wine() {
+    export WINEPREFIX="$PASTA_TEMP/wine"
+    export WINEDEBUG=-all
+    # Sem o winedbg, que esperaria para sempre por um programa que caiu, e
+    # sem a oferta de baixar o Mono e o Gecko num prefixo novo.
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -f -p >"$PASTA_TEMP/wineserver.log" 2>&1 </dev/null &
+    PID_WINESERVER=$!
+    PARADAS+=(para_wine)
+    em_segundo_plano wine cmd /c exit >"$PASTA_TEMP/wine_aquece.log" 2>&1
+}
+
+# Encerra todos os processos do nosso prefixo (os serviços do Wine não
+# saem com o wineserver parado pelo pid) e depois o wineserver.
+para_wine() {
+    [ -n "$PID_WINESERVER" ] || return 0
+    timeout 30 wineserver -k >/dev/null 2>&1 </dev/null || true
+    para_processo "$PID_WINESERVER"
+    PID_WINESERVER=""
+}
+
+testes_no_windows() {
+    local inicio=$SECONDS obra="$RAIZ/build-windows"
+    instala_dependencias "${PACOTES_WINDOWS[@]}"
+    echo "== núcleo portátil no Windows (MinGW-w64, testes no Wine)"
+    cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake"
+    cmake --build "$obra" -j2
+    confere_dlls "$obra/portatil_teste.exe"
+    sobe_wine
+    em_segundo_plano ctest --test-dir "$obra" --output-on-failure
+    para_wine
+    echo "Windows: $((SECONDS - inicio)) s, com as instalações"
+}
+
+testes_no_node() {
+    local inicio=$SECONDS obra="$RAIZ/build-node"
+    instala_dependencias "${PACOTES_NODE[@]}"
+    echo "== núcleo portátil no navegador (emscripten, testes no Node)"
+    # O passo em JavaScript do emcc procura os módulos do Node do Debian.
+    export NODE_PATH=/usr/share/nodejs
+    # O emcmake passaria ao Node uma opção de threads que ele já não aceita.
+    emcmake cmake -S "$RAIZ" -B "$obra" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)"
+    cmake --build "$obra" -j2
+    em_segundo_plano ctest --test-dir "$obra" --output-on-failure
+    echo "Node: $((SECONDS - inicio)) s, com as instalações"
+}
+
+# Rodado como comando (não lido com source).
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    # shellcheck source=.ci/comum.sh
+    source "$RAIZ/.ci/comum.sh"
+    # shellcheck source=.ci/servidores.sh
+    source "$RAIZ/.ci/servidores.sh"
+    prepara_saida quelvar_portatil
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
+    case "${1:-todos}" in
+    windows) testes_no_windows ;;
+    node) testes_no_node ;;
+    todos) testes_no_windows && testes_no_node ;;
+    *) avisa "uso: $0 [windows|node]"; exit 2 ;;
+    esac
+fi
