@@ -92,9 +92,9 @@ Cor CorDoPixel(XImage* imagem, int x, int y)
 
 } // namespace
 
-X11Teste::X11Teste()
+X11Teste::X11Teste(const std::string& display_dado)
 {
-    const char* nome = std::getenv("DISPLAY");
+    const char* nome = display_dado.empty() ? std::getenv("DISPLAY") : display_dado.c_str();
     if (nome == nullptr || *nome == '\0')
         throw std::runtime_error("DISPLAY não definido: rode pelo ./test.sh");
     // Um servidor sem -noreset recusa conexões por um instante depois que o

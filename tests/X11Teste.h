@@ -29,9 +29,9 @@ struct ImagemJanela {
 
 class X11Teste {
 public:
-    // Abre o display de $DISPLAY; lança std::runtime_error se não abrir ou
-    // se faltar a extensão XTest.
-    X11Teste();
+    // Abre o display dado ou, sem nome, o de $DISPLAY; lança
+    // std::runtime_error se não abrir ou se faltar a extensão XTest.
+    explicit X11Teste(const std::string& display = "");
     ~X11Teste();
     X11Teste(const X11Teste&) = delete;
     X11Teste& operator=(const X11Teste&) = delete;

@@ -105,11 +105,13 @@ TEST_F(Servidores, SemDispositivoDeSomSoAsMensagensDoJogo)
 // Um Xvfb só deste teste, derrubado com o jogo aberto nele.
 class XvfbProprio {
 public:
-    XvfbProprio() : pasta_(PastaTemporaria("quelvar_xvfb"))
+    // Sem GLX, como uma máquina sem OpenGL: o jogo não abre janela nenhuma.
+    explicit XvfbProprio(bool com_glx = true) : pasta_(PastaTemporaria("quelvar_xvfb"))
     {
         // -displayfd 1: o número do display sai na saída, num arquivo.
         Lancamento l;
-        l.argumentos = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "+extension", "GLX", "-nolisten", "tcp"};
+        l.argumentos = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", com_glx ? "+extension" : "-extension",
+                        "GLX", "-nolisten", "tcp"};
         l.saida = pasta_ / "display";
         xvfb_.Inicia(l);
         const double fim = Agora() + 20;
@@ -157,6 +159,26 @@ private:
     Processo xvfb_;
     std::string display_;
 };
+
+// Sem OpenGL a janela do jogo não abre, mas a tela funciona: quem abriu o
+// jogo pelo menu vê o aviso da falha, e o jogo termina quando ele é fechado.
+TEST_F(Servidores, SemOpenGLOAvisoApareceNaTela)
+{
+    XvfbProprio servidor(false);
+    jogo->DefineAmbiente("DISPLAY", servidor.Display());
+    // A conexão com esse servidor fecha antes que ele morra: fechada depois,
+    // a Xlib encerraria o teste.
+    struct Desconecta {
+        std::unique_ptr<X11Teste>& x;
+        ~Desconecta() { x.reset(); }
+    } desconecta{x};
+    x = std::make_unique<X11Teste>(servidor.Display());
+    Inicia();
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(r.erro, "Falha ao carregar o display.\n");
+    ASSERT_TRUE(aviso.has_value()) << "nenhuma janela de falha";
+    EXPECT_EQ(aviso->detalhe, "Falha ao carregar o display.");
+}
 
 // A mensagem sai na codificação do locale de quem joga.
 struct LocaleDoJogo {
