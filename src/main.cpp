@@ -12,16 +12,16 @@
 
 namespace {
 
-// Pronta antes de o servidor cair: o tratador só a escreve.
-std::string perda_do_servidor_x;
-
 // Sem o servidor X (fim da sessão, servidor morto), o tratador padrão da Xlib
 // chama exit, e o desligamento da Allegro registrado no atexit espera pela
 // thread de eventos que chamou o tratador: o processo ficava vivo para
 // sempre. Este sai na hora.
 int PerdeuOServidorX(void*)
 {
-    ssize_t escrito = write(STDERR_FILENO, perda_do_servidor_x.data(), perda_do_servidor_x.size());
+    // A codificação do usuário só é consultada aqui, quando é preciso: no
+    // começo do jogo a consulta custaria até alguns milissegundos.
+    const std::string mensagem = NaCodificacaoDoUsuario("Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
+    ssize_t escrito = write(STDERR_FILENO, mensagem.data(), mensagem.size());
     (void)escrito;
     _exit(1);
 }
@@ -30,7 +30,6 @@ int PerdeuOServidorX(void*)
 // poupa o jogo de compilar com ela.
 void TrataPerdaDoServidorX()
 {
-    perda_do_servidor_x = NaCodificacaoDoUsuario("Conex\xe3o com o servidor gr\xe1" "fico perdida.\n");
     using Tratador = int (*)(void*);
     using DefineTratador = Tratador (*)(Tratador);
     if (void* define = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))

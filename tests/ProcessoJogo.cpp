@@ -17,6 +17,10 @@ ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_model
     lancamento.pasta = pasta_jogo;
     lancamento.saida = base / "saida";
     lancamento.erro = base / "erro";
+    // O jogo escreve na codificação do locale: no C, as mensagens saem nos
+    // bytes Latin-1 que os testes esperam, qualquer que seja o locale de
+    // quem os roda. Quem quer outro locale o define por cima.
+    lancamento.ambiente = {{"LANG", "C"}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}};
 }
 
 ProcessoJogo::~ProcessoJogo()

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <stdexcept>
 
-XvfbProprio::XvfbProprio(int largura, int altura) : pasta_(PastaTemporaria("quelvar_xvfb"))
+XvfbProprio::XvfbProprio(int largura, int altura, bool com_glx) : pasta_(PastaTemporaria("quelvar_xvfb"))
 {
     // -displayfd 1: o número do display sai na saída, num arquivo.
     Lancamento l;
     l.argumentos = {"Xvfb", "-displayfd", "1", "-screen", "0",
                     std::to_string(largura) + "x" + std::to_string(altura) + "x24",
-                    "+extension", "GLX", "-nolisten", "tcp", "-noreset"};
+                    com_glx ? "+extension" : "-extension", "GLX", "-nolisten", "tcp", "-noreset"};
     l.saida = pasta_ / "display";
     xvfb_.Inicia(l);
     const double fim = Agora() + 20;

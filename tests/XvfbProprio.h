@@ -11,8 +11,9 @@
 
 class XvfbProprio {
 public:
-    // Lança std::runtime_error se o servidor não informa o display.
-    explicit XvfbProprio(int largura = 800, int altura = 600);
+    // Lança std::runtime_error se o servidor não informa o display. Sem GLX,
+    // é como uma máquina sem OpenGL: o jogo não abre janela nenhuma.
+    explicit XvfbProprio(int largura = 800, int altura = 600, bool com_glx = true);
     ~XvfbProprio();
     XvfbProprio(const XvfbProprio&) = delete;
     XvfbProprio& operator=(const XvfbProprio&) = delete;

@@ -103,6 +103,26 @@ TEST_F(Servidores, SemDispositivoDeSomSoAsMensagensDoJogo)
     EXPECT_EQ(r.erro, "Falha ao inicializar \xe1udio.\nFalha ao inicializar \xe1udio.\n");
 }
 
+// Sem OpenGL a janela do jogo não abre, mas a tela funciona: quem abriu o
+// jogo pelo menu vê o aviso da falha, e o jogo termina quando ele é fechado.
+TEST_F(Servidores, SemOpenGLOAvisoApareceNaTela)
+{
+    XvfbProprio servidor(800, 600, false);
+    jogo->DefineAmbiente("DISPLAY", servidor.Display());
+    // A conexão com esse servidor fecha antes que ele morra: fechada depois,
+    // a Xlib encerraria o teste.
+    struct Desconecta {
+        std::unique_ptr<X11Teste>& x;
+        ~Desconecta() { x.reset(); }
+    } desconecta{x};
+    x = std::make_unique<X11Teste>(servidor.Display());
+    Inicia();
+    ResultadoJogo r = Termina(1);
+    EXPECT_EQ(r.erro, "Falha ao carregar o display.\n");
+    ASSERT_TRUE(aviso.has_value()) << "nenhuma janela de falha";
+    EXPECT_EQ(aviso->detalhe, "Falha ao carregar o display.");
+}
+
 // A mensagem sai na codificação do locale de quem joga.
 struct LocaleDoJogo {
     std::string locale;

@@ -203,8 +203,13 @@ reescreve "$tmp/nao-existe" "$tmp/quelvar-sem-dados"
 saida=$(sh "$tmp/quelvar" --pacote "$tmp/nao-existe" 2>&1)
 [ $? -eq 1 ] && printf '%s' "$saida" | grep -q 'palavras.txt' ||
     falha "--pacote com pasta errada devia sair com 1 falando de palavras.txt: $saida"
-sh "$tmp/quelvar" --pacote >/dev/null 2>&1
-[ $? -eq 2 ] || falha "--pacote sem pasta devia sair com 2"
+sem_pasta() { # argumentos; o lançador deve sair com 2
+    sh "$tmp/quelvar" "$@" >/dev/null 2>&1
+    [ $? -eq 2 ] || falha "$* sem pasta devia sair com 2"
+}
+sem_pasta --pacote
+sem_pasta --pacote=
+sem_pasta --pacote ''
 
 # O que o lançador passa ao programa: um programa de mentira escreve a pasta
 # em que rodou e cada argumento numa linha.
