@@ -1,7 +1,7 @@
 // Abertura e falha das telas.
 #include "Abertura.h"
 
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "Tela.h"
 
 #include <cstdio>

@@ -4,15 +4,12 @@
 // Uso: verifica-conteudo <pasta do jogo>
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
-#include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "LeitorWav.h"
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_acodec.h>
-#include <allegro5/allegro_audio.h>
 
 #include <filesystem>
 #include <iostream>
@@ -239,8 +236,9 @@ const Figura& Verificacao::Examina(const std::string& relativo)
     if (achada != figuras_.end())
         return achada->second;
     Figura& figura = figuras_[relativo];
-    ExameJpeg exame;
-    ALLEGRO_BITMAP* imagem = CarregaJpeg((pasta_ / relativo).string(), exame);
+    ExameImagem exame;
+    ALLEGRO_BITMAP* imagem = CarregaFigura((pasta_ / relativo).string(), exame);
+    const CabecalhoImagem& c = exame.cabecalho;
     figura.orientacao = exame.orientacao;
     if (imagem != nullptr) {
         figura.largura = al_get_bitmap_width(imagem);
@@ -248,8 +246,10 @@ const Figura& Verificacao::Examina(const std::string& relativo)
         al_destroy_bitmap(imagem);
     } else if (exame.leitura != Leitura::lido) {
         figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
-    } else if (exame.grande_demais) {
-        figura.problema = "tem " + Tamanho(exame.largura, exame.altura) + "; o jogo não carrega figuras de mais de "
+    } else if (c.formato == FormatoImagem::desconhecido) {
+        figura.problema = "não é uma figura em JPEG, PNG, BMP, TGA, PCX, WebP ou DDS";
+    } else if (c.grande_demais) {
+        figura.problema = "tem " + Tamanho(c.largura, c.altura) + "; o jogo não carrega figuras de mais de "
                           + std::to_string(MAX_LADO_IMAGEM) + " pixels de lado ou "
                           + std::to_string(MAX_PIXELS_IMAGEM / (1024 * 1024)) + " megapixels";
     } else {
@@ -315,10 +315,9 @@ void Verificacao::ConfereImagemFixa(const ImagemFixa& imagem)
 
 void Verificacao::ConfereSom(const char* caminho)
 {
-    ExameWav exame;
-    ALLEGRO_SAMPLE* som = CarregaWav((pasta_ / caminho).string(), exame);
-    if (som)
-        al_destroy_sample(som);
+    SomLido lido;
+    const bool som = LeSom((pasta_ / caminho).string(), lido);
+    const ExameWav& exame = lido.exame;
     const CabecalhoWav& c = exame.cabecalho;
     if (exame.leitura != Leitura::lido)
         Problema(Fixo(caminho) + " " + MotivoDaLeitura(exame.leitura, "32 MiB"));
@@ -392,14 +391,8 @@ int main(int argc, char** argv)
     }
     // Sem janela: as imagens só são medidas.
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    // Sem placa de som a instalação falha, mas a Allegro prepara as amostras
-    // antes de procurar o driver: os sons carregam do mesmo jeito.
-    CalaBibliotecasDeSom();
-    al_install_audio();
-    if (!al_init_acodec_addon()) {
-        std::cerr << "Falha ao inicializar codecs de áudio.\n";
-        return 2;
-    }
+    // Os sons só são lidos e conferidos: nenhum dispositivo de som é aberto
+    // (um servidor de som parado prenderia o verificador).
 
     const int resultado = Verificacao(argv[1]).Executa();
     std::cout.flush();
