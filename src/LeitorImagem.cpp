@@ -54,6 +54,13 @@ ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& ca
     if (arquivo == nullptr)
         return nullptr;
     ALLEGRO_BITMAP* imagem = al_load_bitmap_f(arquivo, ExtensaoDe(c.formato));
+    // O leitor de TGA do add-on recusa, lendo de um arquivo, a figura que
+    // acaba antes dos pixels (a leitura do stdio marca o erro); da memória
+    // ele não percebe, e o fim é conferido aqui.
+    if (imagem != nullptr && c.formato == FormatoImagem::tga && al_feof(arquivo)) {
+        al_destroy_bitmap(imagem);
+        imagem = nullptr;
+    }
     al_fclose(arquivo);
     return imagem;
 }
