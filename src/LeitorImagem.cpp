@@ -18,10 +18,20 @@ ALLEGRO_BITMAP* CarregaPeloCaminho(const char* caminho, int)
 
 } // namespace
 
+bool FormatoDoJogo(FormatoImagem formato)
+{
+    // O leitor de WebP do add-on perde a memória da trava a cada figura
+    // (uma figura carregada a cada desenho faria o jogo crescer sem parar),
+    // e o de DDS lê texturas comprimidas de placa de vídeo confiando nos
+    // tamanhos do cabeçalho: os dois ficam de fora.
+    return formato != FormatoImagem::desconhecido && formato != FormatoImagem::webp &&
+           formato != FormatoImagem::dds;
+}
+
 bool IniciaImagens()
 {
     const bool iniciou = al_init_image_addon();
-    for (const char* extensao : {".jpg", ".jpeg", ".png", ".bmp", ".tga", ".pcx", ".dds", ".webp"})
+    for (const char* extensao : {".jpg", ".jpeg", ".png", ".bmp", ".tga", ".pcx"})
         al_register_bitmap_loader(extensao, CarregaPeloCaminho);
     return iniciou;
 }
@@ -41,7 +51,7 @@ ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& ca
     exame.leitura = Leitura::lido;
     exame.cabecalho = LeCabecalhoImagem(dados, caminho);
     const CabecalhoImagem& c = exame.cabecalho;
-    if (!c.lido || c.grande_demais)
+    if (!c.lido || c.grande_demais || !FormatoDoJogo(c.formato))
         return nullptr;
     if (c.formato == FormatoImagem::jpeg) {
         ExameJpeg jpeg;

@@ -1,5 +1,5 @@
-// Leitura das figuras do jogo e do verificador de conteúdo, em qualquer
-// formato que o add-on de imagens carrega. O arquivo é lido, limitado, na
+// Leitura das figuras do jogo e do verificador de conteúdo, nos formatos que
+// o add-on de imagens carrega (menos WebP e DDS, ver FormatoDoJogo). O arquivo é lido, limitado, na
 // memória; o cabeçalho é conferido antes de qualquer pixel; só então os bytes
 // vão ao decodificador: o do jogo para JPEG, o do add-on para os outros.
 #ifndef LEITOR_IMAGEM_H
@@ -21,6 +21,9 @@ struct ExameImagem {
     CabecalhoImagem cabecalho;
     int orientacao = 1; // orientação EXIF de um JPEG; 1 é a normal
 };
+
+// Os formatos que o jogo carrega: JPEG, PNG, BMP, TGA e PCX.
+bool FormatoDoJogo(FormatoImagem formato);
 
 // Inicia o add-on de imagens e põe este leitor no lugar do dele no
 // al_load_bitmap. Devolve o resultado de al_init_image_addon.

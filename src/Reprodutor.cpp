@@ -44,9 +44,9 @@ constexpr auto PRAZO_DE_SAIDA = milliseconds(1000);
 constexpr auto PRAZO_DO_PREPARO = milliseconds(1000);
 // Depois de um preparo que falhou, os sons pedidos logo em seguida são
 // avisados sem nova tentativa; o seguinte a este prazo tenta de novo. Assim
-// um servidor de som que volta tem som no primeiro clique depois de 3 s, e um
+// um servidor de som que volta tem som no primeiro clique depois de 2 s, e um
 // dispositivo que não existe não custa um preparo a cada clique.
-constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(3000);
+constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(2000);
 // Uma voz que mistura muito mais depressa que o tempo real não está tocando:
 // o servidor de som morreu (a Allegro reescreve sem parar num soquete
 // fechado) ou o dispositivo descarta tudo na hora (o "null" da ALSA, pela
@@ -75,6 +75,15 @@ Relogio::time_point fim_da_saida;
 Estado estado = Estado::sem_preparo;
 const char* falha_do_preparo = nullptr; // o passo que falhou no último preparo
 Relogio::time_point fim_do_preparo;
+// Depois do primeiro preparo inteiro, refazer o dispositivo é só criar uma
+// voz nova: desinstalar e reinstalar o áudio derruba o programa (o driver do
+// PulseAudio da Allegro 5.2.8 libera a lista de dispositivos ao fechar e a
+// usa de novo ao abrir).
+bool instalado = false;
+bool voz_refeita = false;
+// Um dispositivo que nunca tocou em tempo real (o "null" da ALSA) não passa
+// a tocar: o áudio é desinstalado e não se tenta mais nesta execução.
+bool desistiu = false;
 std::thread fio;
 
 // Quadros misturados desde o preparo; só a thread de áudio da Allegro soma.
@@ -142,26 +151,45 @@ void CedemAVez(const std::set<long>& antes)
 }
 
 // Numa thread própria, solta: pode ficar presa no servidor de som enquanto
-// o reprodutor segue avisando os sons que não esperam mais.
-void Prepara()
+// o reprodutor segue avisando os sons que não esperam mais. Depois de
+// instalado o áudio, só a voz é refeita (ver `instalado`).
+void Prepara(bool so_a_voz)
 {
-    CalaBibliotecasDeSom();
     const char* falha = nullptr;
-    if (!al_install_audio()) {
-        falha = FALHA_AUDIO;
-    } else if (!al_init_acodec_addon()) {
-        falha = "Falha ao inicializar codecs de \xe1udio.\n";
-    } else {
-        // A primeira reserva cria a voz e as threads dela.
-        const bool cria_voz = al_get_default_mixer() == nullptr;
-        const std::set<long> antes = cria_voz ? Threads() : std::set<long>();
-        if (!al_reserve_samples(1))
-            falha = "Falha ao alocar canais de \xe1udio.\n";
-        else if (cria_voz)
+    if (so_a_voz) {
+        ALLEGRO_MIXER* mistura = al_get_default_mixer();
+        const std::set<long> antes = Threads();
+        ALLEGRO_VOICE* voz = al_create_voice(al_get_mixer_frequency(mistura), ALLEGRO_AUDIO_DEPTH_INT16,
+                                             ALLEGRO_CHANNEL_CONF_2);
+        // A voz padrão nova não leva a mistura sozinha.
+        if (voz == nullptr) {
+            falha = FALHA_AUDIO;
+        } else {
+            al_set_default_voice(voz);
+            if (!al_attach_mixer_to_voice(mistura, voz))
+                falha = FALHA_AUDIO;
             CedemAVez(antes);
+        }
+    } else {
+        CalaBibliotecasDeSom();
+        if (!al_install_audio()) {
+            falha = FALHA_AUDIO;
+        } else if (!al_init_acodec_addon()) {
+            falha = "Falha ao inicializar codecs de \xe1udio.\n";
+        } else {
+            // A primeira reserva cria a voz e as threads dela.
+            const bool cria_voz = al_get_default_mixer() == nullptr;
+            const std::set<long> antes = cria_voz ? Threads() : std::set<long>();
+            if (!al_reserve_samples(1))
+                falha = "Falha ao alocar canais de \xe1udio.\n";
+            else if (cria_voz)
+                CedemAVez(antes);
+        }
     }
     std::lock_guard<std::mutex> l(trava);
     estado = falha == nullptr ? Estado::pronto : Estado::ausente;
+    instalado = instalado || falha == nullptr;
+    voz_refeita = so_a_voz && falha == nullptr;
     falha_do_preparo = falha;
     fim_do_preparo = Relogio::now();
     aviso.notify_all();
@@ -187,14 +215,16 @@ struct Voz {
         misturados_na_janela = misturados.load(std::memory_order_relaxed);
     }
 
-    // Logo depois do preparo: a voz já corre, ligada à mistura nova.
+    // Logo depois do preparo: a voz nova já corre, ligada à mistura.
     void Comeca()
     {
-        if (preparada)
-            return;
-        al_set_mixer_postprocess_callback(al_get_default_mixer(), Misturou, nullptr);
+        if (!preparada)
+            al_set_mixer_postprocess_callback(al_get_default_mixer(), Misturou, nullptr);
         preparada = true;
         ligada = true;
+        confirmada = false;
+        sem_confirmar = 0;
+        ultimo_som = Relogio::now();
         RecomecaJanela();
     }
 
@@ -259,47 +289,57 @@ struct Voz {
         return !ligada;
     }
 
+    // Quadros misturados na janela atual além do tempo real.
+    bool Adiantada(Relogio::duration passou) const
+    {
+        const long long quadros = misturados.load(std::memory_order_relaxed) - misturados_na_janela;
+        const long long ms = std::chrono::duration_cast<milliseconds>(passou).count();
+        return quadros > VEZES_O_TEMPO_REAL * al_get_mixer_frequency(al_get_default_mixer()) * ms / 1000;
+    }
+
     // True quando a voz ligada misturou, na última janela, muito mais que o
     // tempo real; uma janela sã confirma a voz.
     bool Disparou()
     {
         if (!ligada)
             return false;
-        const auto agora = Relogio::now();
-        const auto passou = agora - inicio_da_janela;
+        const auto passou = Relogio::now() - inicio_da_janela;
         if (passou < JANELA_DA_VIGIA)
             return false;
-        const long long quadros = misturados.load(std::memory_order_relaxed) - misturados_na_janela;
-        const long long ms = std::chrono::duration_cast<milliseconds>(passou).count();
-        const long long limite = VEZES_O_TEMPO_REAL * al_get_mixer_frequency(al_get_default_mixer()) * ms / 1000;
+        const bool adiantada = Adiantada(passou);
         RecomecaJanela();
-        if (quadros > limite)
-            return true;
-        confirmada = true;
-        return false;
+        confirmada = confirmada || !adiantada;
+        return adiantada;
     }
 };
 
-// Desfaz o áudio de uma voz que disparou. Numa voz que já tinha tocado em
-// tempo real, o servidor de som caiu: o som recente volta a ser pedido, e um
-// preparo novo o toca. Numa voz que nunca tocou, o dispositivo não serve: o
-// preparo conta como falho, e cada som tocado nela, como som sem
-// dispositivo. Devolve quantos avisar.
+// Desfaz uma voz que disparou. Numa voz que já tinha tocado em tempo real,
+// o servidor de som caiu: a voz sai, o som recente volta a ser pedido, e
+// uma voz nova o toca. Numa voz que nunca tocou, o dispositivo não serve: o
+// áudio é desinstalado (a thread da OpenAL só para assim) e cada som tocado
+// nela conta como som sem dispositivo. Devolve quantos avisar.
 int Desfaz(Voz& voz, std::unique_ptr<Pedido>& sobra)
 {
-    al_uninstall_audio();
-    // O desligamento liberou a amostra.
-    voz.soando = nullptr;
     const bool confirmada = voz.confirmada;
-    const int perdidos = confirmada ? 0 : voz.sem_confirmar;
-    if (confirmada && voz.ultimo && Relogio::now() - voz.ultimo->quando < PRAZO_DO_PREPARO)
-        sobra = std::move(voz.ultimo);
-    voz = Voz();
+    int perdidos = 0;
+    if (confirmada) {
+        al_set_default_voice(nullptr);
+        voz.ligada = false;
+        if (voz.ultimo && Relogio::now() - voz.ultimo->quando < PRAZO_DO_PREPARO)
+            sobra = std::move(voz.ultimo);
+    } else {
+        perdidos = voz.sem_confirmar;
+        al_uninstall_audio();
+        // O desligamento liberou a amostra.
+        voz.soando = nullptr;
+        voz = Voz();
+    }
     std::lock_guard<std::mutex> l(trava);
     if (confirmada) {
         estado = Estado::sem_preparo;
     } else {
         estado = Estado::ausente;
+        desistiu = true;
         falha_do_preparo = FALHA_AUDIO;
         fim_do_preparo = Relogio::now();
     }
@@ -324,7 +364,9 @@ std::unique_ptr<Pedido> Destino(Relogio::time_point agora, const char*& falha)
         return nullptr;
     }
     case Estado::ausente:
-        if (agora - fim_do_preparo < ESPERA_ENTRE_PREPAROS) {
+        // Na saída não se tenta de novo: um preparo que acabou de falhar
+        // falharia outra vez dentro do prazo curto da saída.
+        if (desistiu || encerrando || agora - fim_do_preparo < ESPERA_ENTRE_PREPAROS) {
             pedido.reset();
             falha = falha_do_preparo;
             return nullptr;
@@ -332,7 +374,7 @@ std::unique_ptr<Pedido> Destino(Relogio::time_point agora, const char*& falha)
         [[fallthrough]];
     case Estado::sem_preparo:
         estado = Estado::preparando;
-        std::thread(Prepara).detach();
+        std::thread(Prepara, instalado).detach();
         return nullptr;
     }
     return nullptr;
@@ -340,15 +382,23 @@ std::unique_ptr<Pedido> Destino(Relogio::time_point agora, const char*& falha)
 
 // O clique de saída toca inteiro: espera-se a mistura dele, limitada pela
 // duração dele e pelo prazo de saída, e então a voz solta, o que espera o
-// servidor tocar o que já recebeu.
+// servidor tocar o que já recebeu. Numa voz ainda não confirmada, os sons
+// que ela misturou além do tempo real não tocaram: são avisados como sons
+// sem dispositivo, como a vigia faria.
 void Despede(Voz& voz, bool pronto)
 {
     if (!pronto)
         return;
     if (voz.soando != nullptr) {
         const auto prazo = std::min(fim_da_saida, voz.fim_previsto + milliseconds(200));
-        while (!voz.Terminou() && Relogio::now() < prazo)
+        // A medida do tempo real precisa de alguns pedaços da voz.
+        const auto medida = std::min(fim_da_saida, voz.inicio_da_janela + milliseconds(200));
+        while ((!voz.Terminou() || Relogio::now() < medida) && Relogio::now() < prazo)
             std::this_thread::sleep_for(milliseconds(5));
+        if (!voz.confirmada && voz.ligada && voz.Adiantada(Relogio::now() - voz.inicio_da_janela)) {
+            for (int n = voz.sem_confirmar; n > 0; --n)
+                Avisa(FALHA_AUDIO);
+        }
     }
     if (voz.ligada && voz.preparada)
         al_detach_mixer(al_get_default_mixer());
@@ -360,7 +410,8 @@ void Laco()
     std::unique_lock<std::mutex> l(trava);
     while (true) {
         const auto agora = Relogio::now();
-        if (estado == Estado::pronto && !voz.preparada) {
+        if (estado == Estado::pronto && (!voz.preparada || voz_refeita)) {
+            voz_refeita = false;
             l.unlock();
             voz.Comeca();
             l.lock();
@@ -440,7 +491,7 @@ void IniciaReprodutor()
 const char* FalhaDoDispositivo()
 {
     std::lock_guard<std::mutex> l(trava);
-    if (estado == Estado::ausente && Relogio::now() - fim_do_preparo < ESPERA_ENTRE_PREPAROS)
+    if (estado == Estado::ausente && (desistiu || Relogio::now() - fim_do_preparo < ESPERA_ENTRE_PREPAROS))
         return falha_do_preparo;
     return nullptr;
 }
@@ -451,12 +502,18 @@ void Reproduz(SomLido som)
     novo->som = std::move(som);
     novo->quando = Relogio::now();
     std::unique_ptr<Pedido> substituido;
+    bool sem_dispositivo = false;
     {
         std::lock_guard<std::mutex> l(trava);
         substituido = std::move(pedido);
         pedido = std::move(novo);
+        sem_dispositivo = substituido != nullptr && estado != Estado::pronto;
     }
     aviso.notify_all();
+    // O som substituído esperava o dispositivo, e não toca mais por falta
+    // dele.
+    if (sem_dispositivo)
+        Avisa(FALHA_AUDIO);
 }
 
 AdiamentoDoSom::AdiamentoDoSom()

@@ -120,7 +120,7 @@ TEST_F(Paridade, FigurasOMesmoVereditoEOsMesmosPixels)
         ExameImagem exame;
         ALLEGRO_BITMAP* jogo = CarregaFigura(caminho.string(), exame);
         const CabecalhoImagem& c = exame.cabecalho;
-        if (JpegSemFim(dados, c) || c.grande_demais) {
+        if (JpegSemFim(dados, c) || c.grande_demais || !FormatoDoJogo(c.formato)) {
             EXPECT_EQ(jogo, nullptr) << "fora dos limites e carregou";
             al_destroy_bitmap(jogo);
             continue;

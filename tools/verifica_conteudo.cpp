@@ -246,8 +246,8 @@ const Figura& Verificacao::Examina(const std::string& relativo)
         al_destroy_bitmap(imagem);
     } else if (exame.leitura != Leitura::lido) {
         figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
-    } else if (c.formato == FormatoImagem::desconhecido) {
-        figura.problema = "não é uma figura em JPEG, PNG, BMP, TGA, PCX, WebP ou DDS";
+    } else if (!FormatoDoJogo(c.formato)) {
+        figura.problema = "não é uma figura em JPEG, PNG, BMP, TGA ou PCX";
     } else if (c.grande_demais) {
         figura.problema = "tem " + Tamanho(c.largura, c.altura) + "; o jogo não carrega figuras de mais de "
                           + std::to_string(MAX_LADO_IMAGEM) + " pixels de lado ou "
