@@ -199,7 +199,8 @@ bool Tamanho(FormatoImagem formato, const std::string& d, long long& largura, lo
             return false;
         largura = Be32(d, 16);
         altura = Be32(d, 20);
-        return true;
+        // Lado zero a libpng recusa, escrevendo um aviso no stderr do jogo.
+        return largura > 0 && altura > 0;
     case FormatoImagem::jpeg:
         return TamanhoJpeg(d, largura, altura);
     case FormatoImagem::webp:

@@ -3,6 +3,7 @@
 de todo tipo, e versões estragadas de cada um, numa pasta dada.
 
 Uso: gera_corpus.py PASTA
+     gera_corpus.py --converte ENTRADA SAIDA FORMATO   (uma figura noutro formato)
 """
 import os
 import random
@@ -168,6 +169,9 @@ def sons():
 
 
 def main():
+    if sys.argv[1] == "--converte":
+        Image.open(sys.argv[2]).convert("RGB").save(sys.argv[3], sys.argv[4])
+        return
     pasta = sys.argv[1]
     boas = figuras_boas(pasta)
     for nome, dados in boas.items():
