@@ -2,6 +2,7 @@
 #include "LeitorImagem.h"
 
 #include "LeitorJpeg.h"
+#include "LeitorPng.h"
 
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_memfile.h>
@@ -59,6 +60,8 @@ ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& ca
         exame.orientacao = jpeg.orientacao;
         return imagem;
     }
+    if (c.formato == FormatoImagem::png)
+        return DecodificaPng(dados);
     // O memfile só lê: o const_cast não deixa ninguém escrever nos dados.
     ALLEGRO_FILE* arquivo = al_open_memfile(const_cast<char*>(dados.data()), static_cast<int64_t>(dados.size()), "r");
     if (arquivo == nullptr)

@@ -1,7 +1,7 @@
 // Leitura das figuras do jogo e do verificador de conteúdo, nos formatos que
 // o add-on de imagens carrega (menos WebP e DDS, ver FormatoDoJogo). O arquivo é lido, limitado, na
 // memória; o cabeçalho é conferido antes de qualquer pixel; só então os bytes
-// vão ao decodificador: o do jogo para JPEG, o do add-on para os outros.
+// vão ao decodificador: o do jogo para JPEG e PNG, o do add-on para os outros.
 #ifndef LEITOR_IMAGEM_H
 #define LEITOR_IMAGEM_H
 
