@@ -25,6 +25,17 @@ namespace {
 
 const std::string FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
 
+// Os prazos que o jogo promete; com os sanitizadores tudo roda umas três
+// vezes mais devagar, e só um travamento é pego.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double LENTIDAO = 3;
+#else
+constexpr double LENTIDAO = 1;
+#endif
+constexpr double MS_TELA_DE_JOGO = 1000 * LENTIDAO;
+constexpr double MS_PECA = 100 * LENTIDAO;
+constexpr double MS_FECHAR = 2000 * LENTIDAO;
+
 double MsDesde(double antes)
 {
     return (Agora() - antes) * 1e3;
@@ -214,15 +225,15 @@ TEST_F(Servidores, ServidorDeSomParadoAntesDoPrimeiroSomNaoPrendeNada)
     Janela w = EsperaTelaJogo(inicio);
     const double ms_tela = MsDesde(antes);
     std::printf("[ medida   ] som parado: tela de jogo em %.0f ms depois de Iniciar\n", ms_tela);
-    EXPECT_LT(ms_tela, 1000);
+    EXPECT_LT(ms_tela, MS_TELA_DE_JOGO);
     Partida p = LePartida(w);
     const std::vector<int> pecas = PecasDaPalavra(p);
     for (int k = 0; k < 3; ++k)
-        EXPECT_LT(TomaPecaMedindo(w, p, pecas, k, "som parado antes do primeiro som"), 100);
+        EXPECT_LT(TomaPecaMedindo(w, p, pecas, k, "som parado antes do primeiro som"), MS_PECA);
     antes = Agora();
     Fecha(w);
     const ResultadoJogo r = EsperaOFim("som parado antes do primeiro som: fim depois do pedido de fechar", antes);
-    EXPECT_LT(MsDesde(antes), 2000);
+    EXPECT_LT(MsDesde(antes), MS_FECHAR);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.saida, BANNER);
     // Iniciar, três peças e o fechar.
@@ -250,7 +261,7 @@ TEST_F(Servidores, ServidorDeSomMortoEReiniciadoOSomVolta)
         ASSERT_TRUE(som.TemSom()) << "a peça não tocou antes de o servidor morrer";
     }
     pulse.Mata();
-    EXPECT_LT(TomaPecaMedindo(w, p, pecas, k++, "servidor morto"), 100);
+    EXPECT_LT(TomaPecaMedindo(w, p, pecas, k++, "servidor morto"), MS_PECA);
     Dorme(1.0);
     pulse.Sobe();
     const double volta = Agora();
