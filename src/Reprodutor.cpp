@@ -205,7 +205,6 @@ struct Voz {
     std::unique_ptr<Pedido> ultimo; // o som de `soando`, para tocar de novo
     long long fim_do_som = 0;       // em quadros misturados
     Relogio::time_point ultimo_som = Relogio::now();
-    Relogio::time_point fim_previsto = Relogio::now();
     Relogio::time_point inicio_da_janela = Relogio::now();
     long long misturados_na_janela = 0;
 
@@ -258,7 +257,6 @@ struct Voz {
             static_cast<long long>(al_get_sample_length(som)) * frequencia / al_get_sample_frequency(som);
         fim_do_som = misturados.load(std::memory_order_relaxed) + quadros + 1;
         ultimo_som = Relogio::now();
-        fim_previsto = ultimo_som + milliseconds(quadros * 1000 / std::max(frequencia, 1LL));
     }
 
     bool Terminou() const { return misturados.load(std::memory_order_relaxed) >= fim_do_som; }
@@ -380,9 +378,10 @@ std::unique_ptr<Pedido> Destino(Relogio::time_point agora, const char*& falha)
     return nullptr;
 }
 
-// O clique de saída toca inteiro: espera-se a mistura dele, limitada pela
-// duração dele e pelo prazo de saída, e então a voz solta, o que espera o
-// servidor tocar o que já recebeu. Numa voz ainda não confirmada, os sons
+// O clique de saída toca inteiro: espera-se a mistura dele (a duração dele
+// mais o que o servidor leva para começar a pedir, nunca além do prazo de
+// saída), e então a voz solta, o que espera o servidor tocar o que já
+// recebeu. Numa voz ainda não confirmada, os sons
 // que ela misturou além do tempo real não tocaram: são avisados como sons
 // sem dispositivo, como a vigia faria.
 void Despede(Voz& voz, bool pronto)
@@ -390,10 +389,9 @@ void Despede(Voz& voz, bool pronto)
     if (!pronto)
         return;
     if (voz.soando != nullptr) {
-        const auto prazo = std::min(fim_da_saida, voz.fim_previsto + milliseconds(200));
         // A medida do tempo real precisa de alguns pedaços da voz.
         const auto medida = std::min(fim_da_saida, voz.inicio_da_janela + milliseconds(200));
-        while ((!voz.Terminou() || Relogio::now() < medida) && Relogio::now() < prazo)
+        while ((!voz.Terminou() || Relogio::now() < medida) && Relogio::now() < fim_da_saida)
             std::this_thread::sleep_for(milliseconds(5));
         if (!voz.confirmada && voz.ligada && voz.Adiantada(Relogio::now() - voz.inicio_da_janela)) {
             for (int n = voz.sem_confirmar; n > 0; --n)

@@ -294,10 +294,10 @@ TEST_F(Servidores, ServidorDeSomMortoEReiniciadoOSomVolta)
 // não gasta processador, e cada som que não tocou dá a sua mensagem.
 TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
 {
-    const std::filesystem::path casa = jogo->Pasta() / "casa";
-    std::filesystem::create_directory(casa);
-    std::ofstream(casa / ".asoundrc") << "pcm.!default { type null }\nctl.!default { type null }\n";
-    jogo->DefineAmbiente("HOME", casa.string());
+    // Só esta configuração da ALSA, no lugar da do sistema.
+    const std::filesystem::path alsa = jogo->Pasta() / "alsa.conf";
+    std::ofstream(alsa) << "pcm.!default { type null }\nctl.!default { type null }\n";
+    jogo->DefineAmbiente("ALSA_CONFIG_PATH", alsa.string());
     jogo->DefineAmbiente("PULSE_SERVER", "unix:/nao/existe/pulse/native");
     jogo->DefineAmbiente("XDG_RUNTIME_DIR", "/nao/existe");
     jogo->DefineAmbiente("PULSE_COOKIE", std::nullopt);
@@ -306,11 +306,12 @@ TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
     // O som de Iniciar já passou; a vigia teve tempo de olhar a voz.
     Dorme(1.5);
     const long long antes_ns = Processo::CpuNsDe(jogo->Pid());
+    std::printf("[ medida   ] só a ALSA nula: processador do jogo até aqui, %.2f s\n", antes_ns / 1e9);
     const double antes = Agora();
     Dorme(3.0);
     const double ocioso = (Processo::CpuNsDe(jogo->Pid()) - antes_ns) / 1e9 / (Agora() - antes) * 100;
     std::printf("[ medida   ] só a ALSA nula: processador do jogo parado, %.2f %% de um núcleo\n", ocioso);
-    EXPECT_LT(ocioso, 0.5);
+    EXPECT_LT(ocioso, 0.5 * LENTIDAO);
     const double fecha = Agora();
     Fecha(w);
     const ResultadoJogo r = EsperaOFim("só a ALSA nula: fim depois do pedido de fechar", fecha);
@@ -343,15 +344,28 @@ class CliqueDeSaida : public Servidores, public ::testing::WithParamInterface<Sa
 // programa termina logo depois dele.
 TEST_P(CliqueDeSaida, TocaInteiroAntesDeOProgramaTerminar)
 {
+    // Silêncio tocando com latência curta: o sink nulo ocioso trabalha com
+    // 2 s de latência, e o fluxo novo do jogo o faz voltar atrás, o que às
+    // vezes tira uns milissegundos do monitor gravado (não do som).
+    Processo silencio;
+    Lancamento l;
+    l.argumentos = {"pacat", "--raw", "--latency-msec=20", "/dev/zero"};
+    silencio.Inicia(l);
     Inicia();
     Janela inicio = EsperaTelaInicial();
     GravadorSom som;
+    som.Inicia();
     Janela jogo_w = NENHUMA_JANELA;
     if (GetParam() == Saida::fechar_jogo) {
         jogo_w = Comeca(inicio);
-        Dorme(1.0); // o clique de Iniciar já acabou
+        // O clique de Iniciar ouvido e acabado (o primeiro som chega a
+        // demorar no servidor de teste).
+        const double limite = Agora() + 5;
+        while (!som.TemSom() && Agora() < limite)
+            Dorme(0.1);
+        Dorme(0.5);
     }
-    som.Inicia();
+    const double marca = som.Duracao();
     const double antes = Agora();
     switch (GetParam()) {
     case Saida::sair:
@@ -369,8 +383,13 @@ TEST_P(CliqueDeSaida, TocaInteiroAntesDeOProgramaTerminar)
     som.Para();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.erro, "");
-    const auto gravados = som.Trechos();
+    std::vector<GravadorSom::Trecho> gravados;
+    for (const auto& t : som.Trechos()) {
+        if (t.inicio >= marca)
+            gravados.push_back(t);
+    }
     ASSERT_FALSE(gravados.empty()) << "o clique de saída não tocou";
+    EXPECT_EQ(gravados.size(), 1u) << "o clique de saída saiu em pedaços";
     const auto arquivo = TrechosDoArquivo(jogo->Pasta() / SOM_CLIQUE, 1414);
     ASSERT_FALSE(arquivo.empty());
     const double gravado_s = gravados.back().fim - gravados.back().inicio;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +98,21 @@ bool JpegSemFim(const std::string& dados, const CabecalhoImagem& c)
            (dados.size() < 2 || dados.compare(dados.size() - 2, 2, "\xFF\xD9") != 0);
 }
 
+// A figura pelo add-on, a referência. O leitor de PNG dele perde a figura
+// travada e a linha quando um PNG estragado falha no meio (o jogo tem o
+// seu, por isso): o que ele perde aqui não é do jogo.
+ALLEGRO_BITMAP* PeloAddon(const fs::path& caminho)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    ALLEGRO_BITMAP* imagem = al_load_bitmap(caminho.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return imagem;
+}
+
 bool MesmosPixels(ALLEGRO_BITMAP* a, ALLEGRO_BITMAP* b, std::string& onde)
 {
     for (int y = 0; y < al_get_bitmap_height(a); ++y) {
@@ -125,7 +144,7 @@ TEST_F(Paridade, FigurasOMesmoVereditoEOsMesmosPixels)
             al_destroy_bitmap(jogo);
             continue;
         }
-        ALLEGRO_BITMAP* addon = al_load_bitmap(caminho.c_str());
+        ALLEGRO_BITMAP* addon = PeloAddon(caminho);
         ++comparadas;
         EXPECT_EQ(jogo != nullptr, addon != nullptr) << "jogo " << (jogo ? "carrega" : "recusa") << ", add-on "
                                                      << (addon ? "carrega" : "recusa");
