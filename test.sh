@@ -163,15 +163,15 @@ instala_runtime_do_fuzzer() {
 }
 
 # Fuzz limitado nos leitores de conteúdo de fora: catálogos (e a lista),
-# JPEG e WAV, cada um partindo dos seus casos guardados em tests/fuzz/
+# figuras e WAV, cada um partindo dos seus casos guardados em tests/fuzz/
 # (que rodam primeiro, como regressão). Um caso que derrubar um alvo fica em
 # $PASTA_TEMP e deve ser copiado para o corpus dele.
 fuzz_limitado() {
     instala_runtime_do_fuzzer
     CXX=clang++ cmake -S "$RAIZ" -B "$RAIZ/build-fuzz" -DQUELVAR_FUZZ=ON -DBUILD_TESTING=OFF
-    cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo fuzz_jpeg fuzz_wav -j2
+    cmake --build "$RAIZ/build-fuzz" --target fuzz_catalogo fuzz_figura fuzz_wav -j2
     local alvo corpus segundos
-    for alvo in catalogo:corpus:30 jpeg:corpus_jpeg:30 wav:corpus_wav:20; do
+    for alvo in catalogo:corpus:30 figura:corpus_figura:30 wav:corpus_wav:20; do
         IFS=: read -r alvo corpus segundos <<<"$alvo"
         mkdir -p "$PASTA_TEMP/$corpus"
         cp "$RAIZ/tests/fuzz/$corpus"/* "$PASTA_TEMP/$corpus/"

@@ -12,7 +12,7 @@
 #include "Caminhos.h"
 #include "Catalogo.h"
 #include "Geometria.h"
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "Relogio.h"
 #include "Tela.h"
 

@@ -3,7 +3,7 @@
 
 #include "Aviso.h"
 #include "Icone.h"
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "Tela.h"
 
 #include <cstdlib>

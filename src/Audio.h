@@ -4,14 +4,11 @@
 
 #include <string>
 
-// Prepara o áudio e confere que o som em path carrega; false quando um passo
-// falhou (e já avisou no stderr).
+// Confere que há dispositivo de som (pelo último preparo) e que o som em
+// path carrega; false quando um passo falhou, já avisado no stderr. Nunca
+// espera pelo dispositivo.
 bool InicializarAudio(std::string path);
 void SomClique();
 void SomLetra();
-
-// Cala as mensagens que a ALSA e a OpenAL escrevem no stderr quando não há
-// dispositivo de som; chamada antes de al_install_audio.
-void CalaBibliotecasDeSom();
 
 #endif

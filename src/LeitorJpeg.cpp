@@ -1,8 +1,6 @@
 // Leitor de JPEG pela libjpeg, a partir da memória.
 #include "LeitorJpeg.h"
 
-#include <allegro5/allegro_image.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -32,19 +30,17 @@ struct ErroJpeg {
     std::longjmp(reinterpret_cast<ErroJpeg*>(info->err)->volta, 1);
 }
 
-// Avisos que não custam pixel nenhum: bytes a mais entre marcadores e uma
-// versão de JFIF desconhecida. Qualquer outro (dados corrompidos, fim
-// prematuro) antes da última linha é defeito; depois dela, a figura já está
-// inteira. A libjpeg não escreve nada no stderr do jogo.
+// Avisos de dados corrompidos são ignorados, como o add-on faz: a figura
+// sai com o defeito à vista. Só o fim do arquivo antes da última linha é
+// defeito; ali o add-on leria além do próprio buffer. A libjpeg não escreve
+// nada no stderr do jogo.
 void Aviso(j_common_ptr info, int nivel)
 {
     if (nivel >= 0)
         return;
     ErroJpeg* erro = reinterpret_cast<ErroJpeg*>(info->err);
-    const int codigo = info->err->msg_code;
-    if (erro->pixels_completos || codigo == JWRN_EXTRANEOUS_DATA || codigo == JWRN_JFIF_MAJOR)
-        return;
-    Desiste(info);
+    if (!erro->pixels_completos && info->err->msg_code == JWRN_JPEG_EOF)
+        Desiste(info);
 }
 
 void Cala(j_common_ptr) {}
@@ -90,30 +86,6 @@ int OrientacaoExif(const jpeg_decompress_struct& info)
 }
 
 } // namespace
-
-bool IniciaImagens()
-{
-    bool iniciou = al_init_image_addon();
-    al_register_bitmap_loader(".jpg", CarregaJpeg);
-    al_register_bitmap_loader(".jpeg", CarregaJpeg);
-    return iniciou;
-}
-
-ALLEGRO_BITMAP* CarregaJpeg(const char* caminho, int)
-{
-    ExameJpeg exame;
-    return CarregaJpeg(caminho, exame);
-}
-
-ALLEGRO_BITMAP* CarregaJpeg(const std::string& caminho, ExameJpeg& exame)
-{
-    std::string dados;
-    exame = ExameJpeg();
-    exame.leitura = LeArquivo(caminho, MAX_ARQUIVO_IMAGEM, dados);
-    if (exame.leitura != Leitura::lido)
-        return nullptr;
-    return DecodificaJpeg(dados, exame);
-}
 
 ALLEGRO_BITMAP* DecodificaJpeg(const std::string& dados, ExameJpeg& exame)
 {

@@ -1,20 +1,18 @@
-// Leitura de JPEG para o jogo e para o verificador de conteúdo. O leitor da
-// Allegro 5.2 lê além do fim de um arquivo cortado (e pode derrubar o
-// programa); este lê o arquivo, limitado, na memória, recusa pelo cabeçalho
-// as figuras grandes demais e trata dados perdidos como "imagem não carregou".
+// Decodificação de JPEG para o jogo e para o verificador de conteúdo. O
+// leitor da Allegro 5.2 lê além do próprio buffer quando o arquivo acaba
+// antes da hora (e pode derrubar o programa); este decodifica da memória,
+// recusa pelo cabeçalho as figuras grandes demais e trata o fim prematuro
+// como "imagem não carregou". Dados corrompidos no meio da figura são
+// mostrados como o add-on os mostra: com o defeito à vista.
 #ifndef LEITOR_JPEG_H
 #define LEITOR_JPEG_H
 
 #include "Arquivo.h"
+#include "CabecalhoImagem.h"
 
 #include <allegro5/allegro.h>
 
 #include <string>
-
-// Limites de uma figura: do arquivo e dos pixels que ele declara.
-constexpr std::size_t MAX_ARQUIVO_IMAGEM = 64 * MIB;
-constexpr int MAX_LADO_IMAGEM = 8192;
-constexpr long MAX_PIXELS_IMAGEM = 16L * 1024 * 1024;
 
 // O que a leitura de um JPEG encontrou, para quem precisa dizer por que uma
 // figura não carrega.
@@ -27,14 +25,7 @@ struct ExameJpeg {
     int orientacao = 1;          // orientação EXIF; 1 é a normal
 };
 
-// Inicia o add-on de imagens e põe este leitor no lugar do dela para .jpg e
-// .jpeg. Devolve o resultado de al_init_image_addon.
-bool IniciaImagens();
-
-// Carrega um JPEG; nulo quando o arquivo falta ou tem qualquer defeito.
-ALLEGRO_BITMAP* CarregaJpeg(const char* caminho, int flags);
-ALLEGRO_BITMAP* CarregaJpeg(const std::string& caminho, ExameJpeg& exame);
-// O mesmo, a partir dos bytes do arquivo.
+// Decodifica os bytes de um JPEG; nulo quando eles não dão uma figura.
 ALLEGRO_BITMAP* DecodificaJpeg(const std::string& dados, ExameJpeg& exame);
 
 #endif

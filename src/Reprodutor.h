@@ -1,19 +1,26 @@
-// A thread que toca os sons do jogo e põe a voz em repouso quando não há som.
-// É a única parte do jogo que chama a Allegro para a mistura e a voz: essas
-// chamadas podem esperar pelo dispositivo de som, e um servidor de som parado
-// não pode travar um clique nem a saída do jogo.
+// O dono do dispositivo de som: uma thread que prepara o áudio, toca os sons
+// do jogo, põe a voz em repouso quando não há som e refaz o preparo quando o
+// dispositivo some. É a única parte do jogo que chama a Allegro para o áudio:
+// essas chamadas podem esperar pelo dispositivo por minutos (um servidor de
+// som parado), e nenhuma tela pode esperar com elas.
 #ifndef REPRODUTOR_H
 #define REPRODUTOR_H
 
-#include <allegro5/allegro_audio.h>
+#include "LeitorWav.h"
 
 // Liga a thread. main chama antes da primeira tela.
 void IniciaReprodutor();
 
-// Entrega um som para tocar assim que a voz puder; volta na hora. O
-// reprodutor fica dono do som. Um som entregue antes de o anterior começar
-// toma o lugar dele.
-void Reproduz(ALLEGRO_SAMPLE* som);
+// Quando o último preparo falhou há pouco (ver Reprodutor.cpp), a mensagem
+// do passo que falhou: o som pedido agora não teria dispositivo. Nulo quando
+// vale a pena entregar o som. Volta na hora.
+const char* FalhaDoDispositivo();
+
+// Entrega um som para tocar assim que a voz puder; volta na hora. Um som
+// entregue antes de o anterior começar toma o lugar dele. Sem dispositivo
+// pronto, o som espera o preparo por pouco tempo; o que não toca por falta
+// de dispositivo é avisado com a mensagem do passo que falhou.
+void Reproduz(SomLido som);
 
 // Avisa que um som deve vir logo (um botão do mouse foi apertado): a voz em
 // repouso volta a ligar já, e o som da soltura sai sem esperar por ela.
@@ -31,10 +38,11 @@ public:
     AdiamentoDoSom& operator=(const AdiamentoDoSom&) = delete;
 };
 
-// Para a thread e espera no máximo um segundo por ela. main chama depois da
-// última tela, antes de a Allegro desligar. Devolve false quando a thread
-// ficou presa no dispositivo de som: aí o desligamento da Allegro, que para
-// a mesma voz, também ficaria preso.
+// Toca até o fim o som já entregue (o clique de saída) e para a thread,
+// esperando no máximo um segundo. main chama uma vez, depois da última tela,
+// antes de a Allegro desligar. Devolve false quando o dispositivo de som
+// ficou preso (preparo ou voz): aí o desligamento da Allegro, que para a
+// mesma voz, também ficaria preso.
 bool EncerraReprodutor();
 
 #endif

@@ -1,7 +1,7 @@
 // Desenho acumulado das janelas: cada desenho aparece na hora e fica.
 #include "Tela.h"
 
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +177,8 @@ Imagem CarregaImagem(const std::string& caminho)
         return Imagem();
     // Pelo leitor do jogo, nunca pelo al_load_bitmap: ele abre o arquivo para
     // adivinhar o formato antes de qualquer limite, e uma FIFO o prende ali.
-    return Imagem(CarregaJpeg(caminho.c_str(), 0));
+    ExameImagem exame;
+    return Imagem(CarregaFigura(caminho, exame));
 }
 
 void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)

@@ -27,7 +27,8 @@ std::vector<short> Amostras(const fs::path& gravacao)
 
 } // namespace
 
-GravadorSom::GravadorSom(std::string fonte_) : fonte(std::move(fonte_))
+GravadorSom::GravadorSom(std::string fonte_, std::string servidor_)
+    : fonte(std::move(fonte_)), servidor(std::move(servidor_))
 {
     if (fonte.empty()) {
         const char* monitor = std::getenv("QUELVAR_MONITOR");
@@ -53,6 +54,8 @@ void GravadorSom::Inicia(double prazo_s)
     l.argumentos = {"parec",         "--device=" + fonte, "--format=s16le",     "--rate=44100",
                     "--channels=2", "--latency-msec=20"};
     l.saida = arquivo;
+    if (!servidor.empty())
+        l.ambiente["PULSE_SERVER"] = servidor;
     parec.Inicia(l);
     // O sink nulo manda silêncio sem parar: bytes chegando = gravação viva.
     const double limite = Agora() + prazo_s;

@@ -19,8 +19,9 @@ public:
         double frequencia; // Hz, pelos cruzamentos do zero
     };
 
-    // Fonte vazia: a de $QUELVAR_MONITOR.
-    explicit GravadorSom(std::string fonte = "");
+    // Fonte vazia: a de $QUELVAR_MONITOR; servidor vazio: o de
+    // $PULSE_SERVER (o de .ci/servidores.sh).
+    explicit GravadorSom(std::string fonte = "", std::string servidor = "");
     ~GravadorSom();
     GravadorSom(const GravadorSom&) = delete;
     GravadorSom& operator=(const GravadorSom&) = delete;
@@ -48,6 +49,7 @@ public:
 
 private:
     std::string fonte;
+    std::string servidor;
     std::filesystem::path pasta;
     std::filesystem::path arquivo;
     Processo parec;

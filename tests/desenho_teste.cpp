@@ -6,7 +6,7 @@
 
 #include "Cores.h"
 #include "Geometria.h"
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
 #include "Tela.h"

@@ -433,6 +433,124 @@ INSTANTIATE_TEST_SUITE_P(Conteudo, ArquivoEstragado, ::testing::ValuesIn(Casos()
                              return nome.str();
                          });
 
+// --- Figuras em PNG, BMP, TGA e PCX em cada papel ---
+// O conteúdo decide o formato, como no add-on: nos caminhos fixos (que
+// terminam em .jpg) a figura convertida fica no mesmo nome; nos catálogos, o
+// arquivo novo tem a extensão do formato e o catálogo aponta para ele.
+
+const char* const FORMATOS[] = {"png", "bmp", "tga", "pcx"};
+
+// A figura `relativo` da cópia convertida para o formato (pelo Pillow);
+// devolve o caminho novo, relativo à pasta do jogo.
+std::string Converte(ProcessoJogo& jogo, const std::string& relativo, const std::string& formato, bool mesmo_nome)
+{
+    const std::string novo = mesmo_nome ? relativo : relativo.substr(0, relativo.rfind('.') + 1) + formato;
+    const fs::path saida = jogo.Pasta() / novo;
+    const fs::path temporario = saida.string() + ".convertido";
+    std::string maiusculo = formato;
+    std::transform(maiusculo.begin(), maiusculo.end(), maiusculo.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+    const std::string comando = "/usr/bin/python3 '" QUELVAR_RAIZ "/tests/gera_corpus.py' --converte '" +
+                                (jogo.Pasta() / relativo).string() + "' '" + temporario.string() + "' " + maiusculo;
+    if (std::system(comando.c_str()) != 0)
+        throw std::runtime_error("não converteu: " + comando);
+    fs::rename(temporario, saida);
+    if (!mesmo_nome)
+        jogo.Remove(relativo);
+    return novo;
+}
+
+// Converte os arquivos do lugar (o primeiro dos LUGARES com o nome) e
+// devolve os caminhos novos.
+std::vector<std::string> ConverteLugar(ProcessoJogo& jogo, const Lugar& lugar, const std::string& formato)
+{
+    const bool catalogo = lugar.nome == "figura" || lugar.nome == "letras";
+    std::vector<std::string> novos;
+    for (const auto& arquivo : lugar.arquivos)
+        novos.push_back(Converte(jogo, arquivo, formato, !catalogo));
+    if (lugar.nome == "figura") {
+        // Todas as entradas com a mesma figura e a palavra dela.
+        jogo.Escreve(CATALOGO_FIGURAS, Repete(novos.front() + "\n", 28));
+        jogo.Escreve(CATALOGO_PALAVRAS, Repete(CatalogoDoKit(CATALOGO_PALAVRAS).at(5) + "\n", 28));
+    }
+    if (lugar.nome == "letras")
+        jogo.Escreve(CATALOGO_ALFABETO, Junta(novos, "", "\n"));
+    for (const auto& [arquivo, conteudo] : lugar.catalogos) {
+        if (!(lugar.nome == "figura" && arquivo == CATALOGO_FIGURAS))
+            jogo.Escreve(arquivo, conteudo);
+    }
+    return novos;
+}
+
+using FormatoNoLugar = std::tuple<Lugar, std::string>;
+
+class FiguraEmOutroFormato : public ConteudoRuim, public ::testing::WithParamInterface<FormatoNoLugar> {
+protected:
+    // Joga até ver a figura do lugar na tela, com as cores dela.
+    void JogaVendo(const Lugar& lugar)
+    {
+        if (lugar.nome == "tela_inicial") {
+            Clica(EsperaTelaInicial(), PONTO_SAIR); // as quatro figuras conferidas
+            return;
+        }
+        Janela inicio = EsperaTelaInicial();
+        Janela w = Comeca(inicio);
+        if (lugar.nome == "figura") {
+            EXPECT_EQ(FiguraNaTela(w), FIGURA_F05);
+        }
+        if (lugar.nome == "figuras_finais") {
+            Clica(VerificaEVolta(inicio, w, FIGURA_TRISTE), PONTO_SAIR);
+            return;
+        }
+        // Letras nas peças, uma tomada, a peça apagada pelo fundo da letra.
+        Partida p = LePartida(w);
+        TomaPeca(w, p, PecasDaPalavra(p)[0], 0);
+        Fecha(w);
+    }
+};
+
+TEST_P(FiguraEmOutroFormato, CarregaEAparece)
+{
+    const auto& [lugar, formato] = GetParam();
+    ConverteLugar(*jogo, lugar, formato);
+    Inicia();
+    JogaVendo(lugar);
+    ResultadoJogo r = TerminaBem();
+    EXPECT_EQ(r.erro, "");
+}
+
+// Só o cabeçalho do arquivo convertido (20 bytes): o desfecho de uma figura
+// que não carrega, como com um JPEG estragado.
+TEST_P(FiguraEmOutroFormato, SoOCabecalhoFalhaComAMensagemDoLugar)
+{
+    const auto& [lugar, formato] = GetParam();
+    for (const auto& novo : ConverteLugar(*jogo, lugar, formato))
+        jogo->Escreve(novo, LeArquivo(jogo->Pasta() / novo).substr(0, 20));
+    Inicia();
+    Joga(lugar.cenario, false);
+    ResultadoJogo r = TerminaBem();
+    // A mensagem da figura do jogo é o caminho dela, agora com a extensão
+    // nova.
+    std::string erro = lugar.erro;
+    if (lugar.nome == "figura")
+        erro = PASTA_FIGURAS + std::string("f05.") + formato;
+    EXPECT_EQ(r.erro, erro);
+}
+
+std::vector<FormatoNoLugar> FormatosNosLugares()
+{
+    std::vector<FormatoNoLugar> casos;
+    for (const Lugar& lugar : LUGARES) {
+        if (lugar.cenario == Cenario::sons)
+            continue;
+        for (const char* formato : FORMATOS)
+            casos.emplace_back(lugar, formato);
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, FiguraEmOutroFormato, ::testing::ValuesIn(FormatosNosLugares()),
+                         [](const auto& info) { return std::get<0>(info.param).nome + "_" + std::get<1>(info.param); });
+
 // --- Catálogos com que a partida abre ---
 
 enum class Fim { fecha, perde, ganha };

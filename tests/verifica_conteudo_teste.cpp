@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +80,30 @@ TEST(VerificaConteudo, AceitaOConteudoDoJogoEAFixtureDeCores)
             EXPECT_EQ(r.erro, "") << pasta;
         }
     }
+}
+
+// Um servidor de som que aceita a conexão e nunca responde (como um
+// PulseAudio parado): o verificador não toca som e nem chega a conectar.
+TEST(VerificaConteudo, NuncaAbreODispositivoDeSom)
+{
+    const fs::path pasta = PastaTemporaria("quelvar_som_mudo");
+    const fs::path soquete = pasta / "native";
+    const int servidor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(servidor, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    std::snprintf(endereco.sun_path, sizeof endereco.sun_path, "%s", soquete.c_str());
+    ASSERT_EQ(bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+    ASSERT_EQ(listen(servidor, 8), 0);
+    const double antes = Agora();
+    const Resultado r = Roda({Pasta("tests/fixtures/cores")}, {{"PULSE_SERVER", "unix:" + soquete.string()}});
+    const double s = Agora() - antes;
+    std::printf("[ medida   ] verificador com o servidor de som mudo: %.2f s\n", s);
+    EXPECT_LT(s, 10.0);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(accept(servidor, nullptr, nullptr), -1) << "o verificador conectou ao servidor de som";
+    close(servidor);
+    fs::remove_all(pasta);
 }
 
 TEST(VerificaConteudo, ApontaCadaProblemaDoConteudoQuebrado)
@@ -252,6 +278,22 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
         {"figura que declara 23000x23000",
          [](PacoteEstragado& p) {
              Escreve(p.pasta / "Imagens/Figuras/f03.jpg", DeclaraTamanho(LeArquivo(p.pasta / "Imagens/Figuras/f03.jpg"), 23000, 23000));
+         },
+         {f03 + " tem 23000x23000; o jogo não carrega figuras de mais de 8192 pixels de lado ou 16 megapixels",
+          "1 problema encontrado."}},
+        {"figura num formato que o jogo não lê",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "Imagens/Figuras/f03.gif", "GIF89a" + std::string(100, '\0'));
+             p.TrocaEntrada("path_img.txt", 3, "Imagens/Figuras/f03.gif");
+         },
+         {"path_img.txt, entrada 4: \"Imagens/Figuras/f03.gif\" não é uma figura em JPEG, PNG, BMP, TGA ou PCX",
+          "1 problema encontrado."}},
+        // Só a assinatura e o cabeçalho IHDR: o tamanho é recusado antes de
+        // qualquer pixel, como num JPEG.
+        {"PNG que declara 23000x23000",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "Imagens/Figuras/f03.jpg",
+                     std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x59\xd8\0\0\x59\xd8\x08\x02\0\0\0", 29));
          },
          {f03 + " tem 23000x23000; o jogo não carrega figuras de mais de 8192 pixels de lado ou 16 megapixels",
           "1 problema encontrado."}},

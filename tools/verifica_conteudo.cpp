@@ -4,16 +4,13 @@
 // Uso: verifica-conteudo <pasta do jogo>
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
-#include "Audio.h"
 #include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
-#include "LeitorJpeg.h"
+#include "LeitorImagem.h"
 #include "LeitorWav.h"
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_acodec.h>
-#include <allegro5/allegro_audio.h>
 
 #include <filesystem>
 #include <iostream>
@@ -248,8 +245,9 @@ const Figura& Verificacao::Examina(const std::string& relativo)
     if (achada != figuras_.end())
         return achada->second;
     Figura& figura = figuras_[relativo];
-    ExameJpeg exame;
-    ALLEGRO_BITMAP* imagem = CarregaJpeg((pasta_ / relativo).string(), exame);
+    ExameImagem exame;
+    ALLEGRO_BITMAP* imagem = CarregaFigura((pasta_ / relativo).string(), exame);
+    const CabecalhoImagem& c = exame.cabecalho;
     figura.orientacao = exame.orientacao;
     if (imagem != nullptr) {
         figura.largura = al_get_bitmap_width(imagem);
@@ -257,8 +255,10 @@ const Figura& Verificacao::Examina(const std::string& relativo)
         al_destroy_bitmap(imagem);
     } else if (exame.leitura != Leitura::lido) {
         figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
-    } else if (exame.grande_demais) {
-        figura.problema = "tem " + Tamanho(exame.largura, exame.altura) + L("; o jogo n\xe3o carrega figuras de mais de ")
+    } else if (!FormatoDoJogo(c.formato)) {
+        figura.problema = L("n\xe3o \xe9 uma figura em JPEG, PNG, BMP, TGA ou PCX");
+    } else if (c.grande_demais) {
+        figura.problema = "tem " + Tamanho(c.largura, c.altura) + L("; o jogo n\xe3o carrega figuras de mais de ")
                           + std::to_string(MAX_LADO_IMAGEM) + " pixels de lado ou "
                           + std::to_string(MAX_PIXELS_IMAGEM / (1024 * 1024)) + " megapixels";
     } else {
@@ -324,10 +324,9 @@ void Verificacao::ConfereImagemFixa(const ImagemFixa& imagem)
 
 void Verificacao::ConfereSom(const char* caminho)
 {
-    ExameWav exame;
-    ALLEGRO_SAMPLE* som = CarregaWav((pasta_ / caminho).string(), exame);
-    if (som)
-        al_destroy_sample(som);
+    SomLido lido;
+    const bool som = LeSom((pasta_ / caminho).string(), lido);
+    const ExameWav& exame = lido.exame;
     const CabecalhoWav& c = exame.cabecalho;
     if (exame.leitura != Leitura::lido)
         Problema(Fixo(caminho) + " " + MotivoDaLeitura(exame.leitura, "32 MiB"));
@@ -402,14 +401,8 @@ int main(int argc, char** argv)
     }
     // Sem janela: as imagens só são medidas.
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    // Sem placa de som a instalação falha, mas a Allegro prepara as amostras
-    // antes de procurar o driver: os sons carregam do mesmo jeito.
-    CalaBibliotecasDeSom();
-    al_install_audio();
-    if (!al_init_acodec_addon()) {
-        Avisa("Falha ao inicializar codecs de \xe1udio.\n");
-        return 2;
-    }
+    // Os sons só são lidos e conferidos: nenhum dispositivo de som é aberto
+    // (um servidor de som parado prenderia o verificador).
 
     const int resultado = Verificacao(argv[1]).Executa();
     std::cout.flush();
