@@ -101,16 +101,16 @@ LISTA       arquivo de texto; em cada linha, a palavra e o caminho da figura,
 PASTA_DE_FIGURAS
             no lugar da lista, uma pasta de figuras com o nome das palavras
             (gato.jpg, Banana.png...), usadas em ordem alfabética.
+PASTA_NOVA  pasta que vai ser criada; se ela já é um pacote montado aqui,
+            é montada de novo (o .deb novo atualiza o antigo).
 
 --base PASTA  de onde copiar letras, botões, fundos e sons (sem esta opção:
               o conteúdo do jogo instalado).
 --deb         também faz, ao lado da pasta, o pacote Debian
-              quelvar-pacote-NOME_all.deb, que instala o pacote de palavras
-              em qualquer máquina com o Quelvar, com entrada no menu.
-              Com uma pasta de pacote já montada, faz só o .deb.
-
-PASTA_NOVA  pasta que vai ser criada; se ela já é um pacote montado aqui,
-            é montada de novo (o .deb novo atualiza o antigo).
+              quelvar-pacote-NOME-ID_all.deb, que instala o pacote de
+              palavras em qualquer máquina com o Quelvar, com entrada no
+              menu. Só vai o que os catálogos nomeiam. Com uma pasta de
+              pacote já montada, faz só o .deb.
 
 Palavras: letras de A a Z e as acentuadas Á Â Ã À Ç É Ê Í Ó Ô Õ Ú, no
 máximo 10 letras. De 4 a 28 palavras; com mais, as que passam de 28 ficam
