@@ -7,6 +7,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import unicodedata
 import unittest
@@ -15,6 +16,8 @@ import zlib
 from PIL import Image, ImageStat
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RAIZ, "bench"))
+from monta_pacote_bench import png_liso  # noqa: E402  (o mesmo PNG do bench)
 MONTA = os.path.join(RAIZ, "tools", "monta_pacote.py")
 BASE = os.path.join(RAIZ, "tests", "fixtures", "cores")
 # A fixture de cores tem só A a Z; o jogo, as 38 letras.
@@ -117,23 +120,6 @@ def conteudo_do_deb(deb_):
     lista = subprocess.run(["dpkg-deb", "-c", deb_], stdout=subprocess.PIPE, text=True,
                            check=True).stdout.splitlines()
     return sorted(l.split(None, 5)[5][2:] for l in lista if l.startswith("-"))
-
-
-def png_liso(caminho, largura, altura, cor):
-    """Um PNG RGB de uma cor só, escrito linha a linha: um PNG de centenas de
-    megapixels sem precisar deles na memória."""
-    def bloco(f, tipo, dados):
-        f.write(struct.pack(">I", len(dados)) + tipo + dados
-                + struct.pack(">I", zlib.crc32(tipo + dados) & 0xFFFFFFFF))
-    linha = b"\0" + bytes(cor) * largura
-    compressor = zlib.compressobj(9)
-    partes = [compressor.compress(linha) for _ in range(altura)]
-    partes.append(compressor.flush())
-    with open(caminho, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        bloco(f, b"IHDR", struct.pack(">IIBBBBB", largura, altura, 8, 2, 0, 0, 0))
-        bloco(f, b"IDAT", b"".join(partes))
-        bloco(f, b"IEND", b"")
 
 
 # Roda o montador e, na saída, escreve no fd dado o pico de memória residente
