@@ -904,6 +904,17 @@ def base_padrao():
     return None
 
 
+# A pasta do pacote, depois de posta no lugar: daí em diante, uma falha não
+# pode dizer que nada foi gravado.
+GRAVADA = []
+
+
+def o_que_ficou():
+    if GRAVADA:
+        return "a pasta do pacote ficou pronta em %s" % GRAVADA[0]
+    return "nada foi gravado"
+
+
 def executa(entrada, destino, base, deb):
     if destino is None:
         # Só o .deb de uma pasta de pacote já montada.
@@ -924,6 +935,7 @@ def executa(entrada, destino, base, deb):
         n = monta(le_pasta_de_figuras(entrada), destino, base, refaz, "a pasta de figuras")
     else:
         n = monta(le_lista(entrada), destino, base, refaz)
+    GRAVADA.append(destino)
     print("Pacote %s em %s com %d figuras." % ("montado de novo" if refaz else "montado",
                                                destino, n))
     print("Para jogar: quelvar --pacote %s" % shlex.quote(destino))
@@ -978,12 +990,12 @@ def main(argv):
             print("Nada foi gravado.", file=sys.stderr)
         return 1
     except KeyboardInterrupt:
-        print("\n%s: interrompido; nada foi gravado." % prog, file=sys.stderr)
+        print("\n%s: interrompido; %s." % (prog, o_que_ficou()), file=sys.stderr)
         return 130
     except Exception as erro:
         # Rede de segurança: o professor não deve ver um traceback do Python.
-        print(legivel("%s: erro inesperado (%s: %s); nada foi gravado. Avise a equipe do "
-                      "Quelvar." % (prog, type(erro).__name__, erro)), file=sys.stderr)
+        print(legivel("%s: erro inesperado (%s: %s); %s. Avise a equipe do Quelvar."
+                      % (prog, type(erro).__name__, erro, o_que_ficou())), file=sys.stderr)
         return 1
     return 0
 
@@ -995,7 +1007,7 @@ if __name__ == "__main__":
     # As bibliotecas avisam em inglês; o que importa ao professor vai nas mensagens.
     warnings.simplefilter("ignore")
     try:
-        from PIL import Image, ImageOps
+        from PIL import Image
     except ImportError:
         print("%s: falta o pacote python3-pil (instale com: sudo apt install python3-pil)"
               % os.path.basename(sys.argv[0]), file=sys.stderr)
