@@ -2,8 +2,8 @@
 # Benchmark do montador de pacotes: 28 fotos de 12 megapixels, como as de um
 # celular, montadas num pacote; imprime o tempo e o pico de memória de cada
 # rodada e a mediana. Meta: menos de 5 s e menos de 100 MB. Depois, um PNG
-# de 0,9 MB que declara 15000 x 15000 (225 megapixels) com três fotos: o pico
-# de memória, com a meta de menos de 1 GB.
+# de 0,9 MB que declara 15000 x 15000 (225 megapixels) com 27 das fotos: o
+# pico de memória, com a meta de menos de 1 GB.
 #
 # Uso: bench/monta_pacote_bench.py [--rodadas N] [--montador SCRIPT]
 #   --montador  outro monta_pacote.py (por exemplo, uma versão antiga tirada
@@ -119,10 +119,11 @@ def main():
         png_liso(grande, 15000, 15000, (200, 80, 30))
         with open(lista, "w") as f:
             f.write("GRANDE %s\n" % grande)
-            for i, caminho in enumerate(fotos[:3]):
-                f.write("FOTO%s %s\n" % (chr(ord("A") + i), caminho))
+            # 28 palavras: a lista que um montador antigo também aceita.
+            for i, caminho in enumerate(fotos[:27]):
+                f.write("FOTO%s %s\n" % (chr(ord("A") + i % 26) * (1 + i // 26), caminho))
         segundos, pico = mede(args.montador, lista, os.path.join(tmp, "pacote"))
-        print("PNG de 15000 x 15000 (%.2f MB) e 3 fotos: %.2f s, pico de memória %.0f MB "
+        print("PNG de 15000 x 15000 (%.2f MB) e 27 fotos: %.2f s, pico de memória %.0f MB "
               "(meta: < 1000 MB)" % (os.path.getsize(grande) / 1e6, segundos, pico))
 
 

@@ -63,19 +63,19 @@ void ListaDeLetras::EmbaralhaLetras(std::string palavra, int tamanho, int* vet)
         vetor[i] = CodigoDaLetra(palavra[i]);
         tem_acento = tem_acento || LetraSemAcento(vetor[i]) != vetor[i];
     }
-    int i = tamanho;
+    int livre = tamanho;
     // Numa palavra com acento, cada acentuada traz a sua letra sem acento (Ç
     // traz C) e as outras sobras vêm de todas as letras, acentuadas também
     // (se o pacote tem as figuras delas): um Ç sozinho na fileira entregaria
     // a grafia, e a escolha entre C e Ç é o que a criança aprende. Sem
     // acento, as sobras são A-Z como sempre.
     const bool todas = tem_acento && LeCatalogo(CATALOGO_ALFABETO).entradas.size() >= NUM_LETRAS_ALFABETO;
-    for (int j = 0; tem_acento && j < tamanho && i < NUM_LETRAS; ++j) {
+    for (int j = 0; tem_acento && j < tamanho && livre < NUM_LETRAS; ++j) {
         if (LetraSemAcento(vetor[j]) != vetor[j])
-            vetor[i++] = LetraSemAcento(vetor[j]);
+            vetor[livre++] = LetraSemAcento(vetor[j]);
     }
-    for (; i < NUM_LETRAS; ++i)
-        vetor[i] = todas ? LetraDaEntrada(std::rand() % NUM_LETRAS_ALFABETO) : 'A' + std::rand() % 26;
+    for (; livre < NUM_LETRAS; ++livre)
+        vetor[livre] = todas ? LetraDaEntrada(std::rand() % NUM_LETRAS_ALFABETO) : 'A' + std::rand() % 26;
     for (int i = 0; i < NUM_LETRAS; ++i)
         vet[i] = vetor[geraNumero()];
 }
