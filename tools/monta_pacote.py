@@ -674,7 +674,11 @@ def monta(itens, destino, base, refaz, origem="a lista"):
             except OSError:
                 os.rename(velho, destino)
                 raise
-            shutil.rmtree(velho, ignore_errors=True)
+            # Uma pasta que era um link: sai o link, e o que ele apontava fica.
+            if os.path.islink(velho):
+                os.remove(velho)
+            else:
+                shutil.rmtree(velho, ignore_errors=True)
         else:
             if os.path.isdir(destino):
                 os.rmdir(destino)
