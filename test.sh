@@ -19,7 +19,7 @@ source "$RAIZ/.ci/portatil.sh"
 
 # Para conferir o pacote e para o fuzz; o que compila e testa vem do
 # debian/control.
-PACOTES_CONFERENCIA=(lintian devscripts blhc clang)
+PACOTES_CONFERENCIA=(lintian devscripts blhc clang autopkgtest)
 
 # copia_limpa DESTINO: a árvore como o git a vê (o que está versionado, com
 # as mudanças ainda não registradas, e os arquivos novos não ignorados), sem
@@ -110,14 +110,18 @@ pacote_debian() {
     blhc --bindnow "$com/build.log"
     QUELVAR_DEB=$(echo "$com"/quelvar_*_"$(dpkg --print-architecture)".deb)
     OBRA_DO_PACOTE=$(echo "$com"/quelvar-*/obj-*)
+    FONTE_DO_PACOTE=$(dirname "$OBRA_DO_PACOTE")
     export QUELVAR_DEB
 }
 
-# Com o .deb pronto, os testes que o instalam (o do pacote e o do .deb de um
-# pacote de palavras), no build do próprio pacote; todos os outros já rodaram
-# no dh_auto_test.
+# Com os .deb prontos: o teste do pacote confere o que eles levam, no build do
+# próprio pacote (todos os outros já rodaram no dh_auto_test); os testes do
+# pacote instalado (debian/tests: instalar, jogar pelo menu, o .deb de um
+# pacote de palavras, o purge) rodam no autopkgtest, nesta máquina (null).
 testes_do_pacote_pronto() {
-    em_segundo_plano ctest --test-dir "$OBRA_DO_PACOTE" --output-on-failure -R '^(pacote|kit_deb)$'
+    em_segundo_plano ctest --test-dir "$OBRA_DO_PACOTE" --output-on-failure -R '^pacote$'
+    local debs=("$(dirname "$QUELVAR_DEB")"/quelvar_*.deb "$(dirname "$QUELVAR_DEB")"/quelvar-monta-pacote_*.deb)
+    em_segundo_plano autopkgtest --no-built-binaries "$FONTE_DO_PACOTE/" "${debs[@]}" -- null
 }
 
 # Cem partidas num só processo, com a pilha do jogo limitada a 64 KiB: nem a

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # Benchmark do montador de pacotes: 28 fotos de 12 megapixels, como as de um
 # celular, montadas num pacote; imprime o tempo e o pico de memória de cada
-# rodada e a mediana. Meta: menos de 5 s e menos de 100 MB.
+# rodada e a mediana. Meta: menos de 5 s e menos de 100 MB. Depois, um PNG
+# de 0,9 MB que declara 15000 x 15000 (225 megapixels) com 27 das fotos: o
+# pico de memória, com a meta de menos de 1 GB.
 #
 # Uso: bench/monta_pacote_bench.py [--rodadas N] [--montador SCRIPT]
 #   --montador  outro monta_pacote.py (por exemplo, uma versão antiga tirada
@@ -11,10 +13,12 @@ import argparse
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 from PIL import Image, ImageFilter
 
@@ -44,6 +48,23 @@ def foto(pasta):
             im.save(caminho, "JPEG", quality=92, exif=exif.tobytes())
         else:
             shutil.copyfile(deitada, caminho)
+
+
+def png_liso(caminho, largura, altura, cor):
+    """Um PNG RGB de uma cor só, escrito linha a linha: um PNG de centenas de
+    megapixels sem precisar deles na memória."""
+    def bloco(f, tipo, dados):
+        f.write(struct.pack(">I", len(dados)) + tipo + dados
+                + struct.pack(">I", zlib.crc32(tipo + dados) & 0xFFFFFFFF))
+    linha = b"\0" + bytes(cor) * largura
+    compressor = zlib.compressobj(9)
+    partes = [compressor.compress(linha) for _ in range(altura)]
+    partes.append(compressor.flush())
+    with open(caminho, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        bloco(f, b"IHDR", struct.pack(">IIBBBBB", largura, altura, 8, 2, 0, 0, 0))
+        bloco(f, b"IDAT", b"".join(partes))
+        bloco(f, b"IEND", b"")
 
 
 def mede(montador, lista, destino):
@@ -93,6 +114,17 @@ def main():
                   flush=True)
         print("mediana: %.2f s, pico de memória %.0f MB (meta: < 5 s, < 100 MB)"
               % (statistics.median(tempos), statistics.median(picos)))
+
+        grande = os.path.join(tmp, "grande.png")
+        png_liso(grande, 15000, 15000, (200, 80, 30))
+        with open(lista, "w") as f:
+            f.write("GRANDE %s\n" % grande)
+            # 28 palavras: a lista que um montador antigo também aceita.
+            for i, caminho in enumerate(fotos[:27]):
+                f.write("FOTO%s %s\n" % (chr(ord("A") + i % 26) * (1 + i // 26), caminho))
+        segundos, pico = mede(args.montador, lista, os.path.join(tmp, "pacote"))
+        print("PNG de 15000 x 15000 (%.2f MB) e 27 fotos: %.2f s, pico de memória %.0f MB "
+              "(meta: < 1000 MB)" % (os.path.getsize(grande) / 1e6, segundos, pico))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,10 @@
 // Leitura de catálogos: o único lugar do jogo que abre catálogos.
 #include "Catalogo.h"
 
+#include "Caminhos.h"
+
+#include <algorithm>
+
 namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
@@ -67,4 +71,12 @@ CatalogoLido LeCatalogo(const std::string& arquivo)
     while (ProximaEntrada(texto, pos, entrada))
         catalogo.entradas.push_back(entrada);
     return catalogo;
+}
+
+int NumeroDeFiguras()
+{
+    const std::size_t n = std::min(LeCatalogo(CATALOGO_PALAVRAS).entradas.size(),
+                                   LeCatalogo(CATALOGO_FIGURAS).entradas.size());
+    // Sem entrada nenhuma, o sorteio é o de sempre e a falha vem da leitura.
+    return n == 0 || n >= NUM_FIGURAS ? NUM_FIGURAS : static_cast<int>(n);
 }

@@ -17,6 +17,11 @@ constexpr std::size_t MAX_CATALOGO = 4 * MIB;
 // true quando `destino` recebeu a entrada k.
 bool LeEntrada(const std::string& arquivo, int k, std::string& destino);
 
+// Quantas figuras o sorteio percorre: 28, como sempre, ou as que o pacote
+// tem, quando palavras.txt e path_img.txt têm de 1 a 27 (o menor dos dois).
+constexpr int NUM_FIGURAS = 28;
+int NumeroDeFiguras();
+
 // Um catálogo inteiro, lido de uma vez, e o que havia de estranho nele.
 struct CatalogoLido {
     Leitura leitura = Leitura::falta;

@@ -2,6 +2,7 @@
 #include "InterfaceIntermediaria.h"
 
 #include "Abertura.h"
+#include "Alfabeto.h"
 #include "Aviso.h"
 #include "Audio.h"
 #include "Caminhos.h"
@@ -22,7 +23,7 @@ InterfaceIntermediaria::InterfaceIntermediaria(int w, int h) : largura(w), altur
 std::string InterfaceIntermediaria::SorteiaImagem(int& n)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    int k = std::rand() % 28;
+    int k = std::rand() % NumeroDeFiguras();
     std::string caminho;
     LeEntrada(CATALOGO_FIGURAS, k, caminho);
     n = k;
@@ -59,7 +60,7 @@ ProximaTela InterfaceIntermediaria::Cria()
     // uma palavra enorme de um catálogo estragado.
     Lista Sorteada;
     for (size_t i = 0; i < palavra_sorteada.size() && i <= NUM_LETRAS; ++i)
-        Sorteada.InserirElemento(palavra_sorteada[i]);
+        Sorteada.InserirElemento(CodigoDaLetra(palavra_sorteada[i]));
     Palavra Word;
     Word.DesenhaEspaco(palavra_sorteada);
 

@@ -1,9 +1,9 @@
 // Palavra em construção.
 #include "Palavra.h"
 
+#include "Alfabeto.h"
 #include "Aviso.h"
 #include "Caminhos.h"
-#include "Catalogo.h"
 #include "Geometria.h"
 #include "Tela.h"
 
@@ -30,11 +30,10 @@ bool Palavra::InsereLetra(int n, std::string palavra)
     int tamanho = static_cast<int>(palavra.length());
     if (nro >= tamanho)
         return false;
-    // Fora de A-Z não há figura de letra: o espaço fica sem desenho, mas a
-    // letra conta.
+    // Letra sem figura no catálogo: o espaço fica sem desenho, mas a letra
+    // conta.
     std::string caminho;
-    if (n >= 'A' && n <= 'Z')
-        LeEntrada(CATALOGO_ALFABETO, n - 'A', caminho);
+    CaminhoDaLetra(n, caminho);
     MostraArquivo(caminho, XNaPalavra(tamanho, nro), Y_PALAVRA);
     ++nro;
     Cria(n);

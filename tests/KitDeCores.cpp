@@ -1,6 +1,7 @@
 // Catálogos e cores do kit de cores.
 #include "KitDeCores.h"
 
+#include "Alfabeto.h"
 #include "Caminhos.h"
 
 #include <algorithm>
@@ -59,14 +60,14 @@ KitDeCores KitDeCores::Carrega(const fs::path& pasta)
     kit.figuras = LeEntradas(pasta / CATALOGO_FIGURAS);
     kit.palavras = LeEntradas(pasta / CATALOGO_PALAVRAS);
     kit.alfabeto = LeEntradas(pasta / CATALOGO_ALFABETO);
-    if (kit.figuras.size() < 28 || kit.palavras.size() != kit.figuras.size() || kit.alfabeto.size() != 26)
+    if (kit.figuras.empty() || kit.palavras.size() != kit.figuras.size() || (kit.alfabeto.size() != NUM_LETRAS_AZ && kit.alfabeto.size() != NUM_LETRAS_ALFABETO))
         throw std::runtime_error("catálogos incompletos em " + pasta.string());
     return kit;
 }
 
 Cor KitDeCores::CorDaLetra(char letra) const
 {
-    return cores.CorDe(alfabeto.at(static_cast<size_t>(letra - 'A')));
+    return cores.CorDe(alfabeto.at(static_cast<size_t>(EntradaDaLetra(CodigoDaLetra(letra)))));
 }
 
 std::optional<int> KitDeCores::FiguraDaCor(Cor cor) const
@@ -78,5 +79,5 @@ std::optional<int> KitDeCores::FiguraDaCor(Cor cor) const
 std::optional<char> KitDeCores::LetraDaCor(Cor cor) const
 {
     auto k = Indice(alfabeto, cores.ImagemMaisProxima(cor));
-    return k ? std::optional<char>(static_cast<char>('A' + *k)) : std::nullopt;
+    return k ? std::optional<char>(static_cast<char>(LetraDaEntrada(static_cast<int>(*k)))) : std::nullopt;
 }

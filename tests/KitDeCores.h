@@ -20,11 +20,12 @@ std::vector<std::string> Entradas(const std::string& texto);
 std::vector<std::string> LeEntradas(const std::filesystem::path& arquivo);
 
 struct KitDeCores {
-    // Lê cores.txt e os três catálogos da pasta; lança std::runtime_error se
-    // falta algo ou um catálogo é curto.
+    // Lê cores.txt e os três catálogos da pasta (26 ou 38 letras); lança
+    // std::runtime_error se falta algo ou um catálogo é curto.
     static KitDeCores Carrega(const std::filesystem::path& pasta);
 
     Cor CorDe(const std::string& caminho) const { return cores.CorDe(caminho); }
+    // Letras com um byte cada: as acentuadas em Latin-1, como no jogo.
     Cor CorDaLetra(char letra) const;
     // Figura (índice do catálogo) ou letra cuja cor é `cor`.
     std::optional<int> FiguraDaCor(Cor cor) const;

@@ -1,6 +1,7 @@
 // Telas do jogo lidas do servidor X.
 #include "TelasDoJogo.h"
 
+#include "Alfabeto.h"
 #include "Caminhos.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ std::optional<Partida> LePartida(X11Teste& x, Janela w, const KitDeCores& kit, s
     Partida partida;
     partida.indice = *indice;
     partida.figura = kit.figuras[static_cast<size_t>(*indice)];
-    partida.palavra = kit.palavras[static_cast<size_t>(*indice)];
+    partida.palavra = PalavraEmLetras(kit.palavras[static_cast<size_t>(*indice)]);
     for (int i = 0; i < 10; ++i) {
         Ponto p = CentroDaPeca(i);
         auto c = x.LePixel(w, p.x, p.y);

@@ -1,6 +1,7 @@
 // As ferramentas em Python usam os mesmos caminhos que o jogo: a cópia em
 // tools/caminhos.py e a lista de arquivos fixos do montador de pacotes
 // conferidas contra src/Caminhos.h.
+#include "Alfabeto.h"
 #include "Caminhos.h"
 
 #include <gtest/gtest.h>
@@ -61,3 +62,20 @@ TEST(Caminhos, MontadorCopiaTodosOsArquivosFixos)
 }
 
 } // namespace
+
+// As letras acentuadas, na ordem do catálogo, nos três lugares: o jogo
+// (códigos Latin-1), tools/caminhos.py e o montador (letras em UTF-8).
+TEST(Caminhos, LetrasAcentuadasNaMesmaOrdem)
+{
+    std::vector<std::string> do_jogo;
+    for (unsigned char c : LETRAS_ACENTUADAS)
+        do_jogo.push_back(std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))});
+    static const std::regex par(R"re(\("([^"]+)", "([A-Z]_[a-z]+)"\))re");
+    for (const char* arquivo : {"tools/caminhos.py", "tools/monta_pacote.py"}) {
+        const std::string texto = LeTexto(arquivo);
+        std::vector<std::string> letras;
+        for (std::sregex_iterator it(texto.begin(), texto.end(), par), fim; it != fim; ++it)
+            letras.push_back((*it)[1]);
+        EXPECT_EQ(letras, do_jogo) << arquivo;
+    }
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,4 +130,34 @@ TEST_F(Catalogo, CatalogoEnormeValeOComeco)
     EXPECT_TRUE(lido.cortado);
     ASSERT_EQ(lido.entradas.size(), 3u);
     EXPECT_EQ(lido.entradas[2].size(), MAX_CATALOGO - 10);
+}
+
+// O sorteio percorre todas as figuras de um pacote de 4 a 27 palavras, as
+// 28 primeiras de um maior, e as 28 de sempre quando um catálogo falta.
+TEST(NumeroDeFiguras, OMenorDosDoisCatalogosAte28)
+{
+    namespace fs = std::filesystem;
+    const fs::path antes = fs::current_path();
+    const fs::path pasta = fs::path(testing::TempDir()) / "numero_de_figuras";
+    fs::create_directories(pasta);
+    fs::current_path(pasta);
+    auto entradas = [](int n) {
+        std::string texto;
+        for (int i = 0; i < n; ++i)
+            texto += "E" + std::to_string(i) + "\n";
+        return texto;
+    };
+    struct Caso {
+        int palavras, figuras, esperado;
+    };
+    for (const Caso& c : {Caso{4, 4, 4}, Caso{27, 27, 27}, Caso{28, 28, 28}, Caso{29, 29, 28}, Caso{5, 28, 5},
+                          Caso{28, 3, 3}, Caso{1, 1, 1}, Caso{0, 28, 28}, Caso{-1, 28, 28}}) {
+        fs::remove("palavras.txt");
+        if (c.palavras >= 0)
+            std::ofstream("palavras.txt") << entradas(c.palavras);
+        std::ofstream("path_img.txt", std::ios::trunc) << entradas(c.figuras);
+        EXPECT_EQ(NumeroDeFiguras(), c.esperado) << c.palavras << " palavras, " << c.figuras << " figuras";
+    }
+    fs::current_path(antes);
+    fs::remove_all(pasta);
 }

@@ -1,5 +1,5 @@
 # shellcheck shell=sh
-# Partes comuns de kit_teste.sh, kit_deb_teste.sh e pacote_teste.sh, lidas com `.`.
+# Partes comuns de kit_teste.sh, pacote_teste.sh e dos testes de debian/tests, lidas com `.`.
 # Quem lê define fonte (a raiz do repositório), build (a pasta do build) e,
 # para pacote_para_jogar, trabalho.
 

@@ -4,6 +4,7 @@
 // gtest antes do Xlib, cujas macros (None, Bool) atrapalham o gtest.
 #include <gtest/gtest.h>
 
+#include "Alfabeto.h"
 #include "Cores.h"
 #include "Geometria.h"
 #include "LeitorImagem.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -399,4 +401,54 @@ TEST(DesenhoAmpliado, FiltroLinearFaixasPretasEPontoDoJogo)
     al_destroy_bitmap(listras);
     FechaJanela(janela);
     PedeTelaCheia(false);
+}
+
+// Com as 38 letras no catálogo, uma palavra em UTF-8 com acento e cedilha
+// vira um byte por letra; cada acentuada traz a sua letra sem acento para a
+// fileira, e peças e espaços mostram a figura de cada uma.
+TEST_F(Desenho, LetrasAcentuadasTemPecaEEspaco)
+{
+    // Os nomes das figuras das acentuadas na fixture, na ordem do catálogo.
+    static const char* const ACENTUADAS[] = {"A_agudo", "A_circunflexo", "A_til",   "A_crase",
+                                             "C_cedilha", "E_agudo",     "E_circunflexo", "I_agudo",
+                                             "O_agudo", "O_circunflexo", "O_til",   "U_agudo"};
+    std::vector<std::string> alfabeto;
+    std::string catalogo;
+    for (int k = 0; k < NUM_LETRAS_ALFABETO; ++k) {
+        alfabeto.push_back(k < NUM_LETRAS_AZ ? Letra(LetraDaEntrada(k))
+                                             : "Imagens/Letras/" + std::string(ACENTUADAS[k - NUM_LETRAS_AZ]) + ".jpg");
+        catalogo += alfabeto.back() + "\n";
+    }
+    std::ofstream("path_alfabeto.txt", std::ios::binary | std::ios::trunc) << catalogo;
+    auto figura = [&](int codigo) { return alfabeto[static_cast<size_t>(EntradaDaLetra(codigo))]; };
+
+    EscrevePalavras("MA\xC3\x87\xC3\x83\nP\xC3\x83O\n");
+    ListaDeLetras l;
+    std::string palavra = l.Cria(0);
+    ASSERT_EQ(palavra, "MA\xC7\xC3");
+    int vet[10];
+    l.RetornaLetrasEmbaralhadas(vet);
+    std::multiset<int> pecas(vet, vet + 10);
+    for (int c : {int('M'), int('A'), 0xC7, 0xC3, int('C'), int('A')}) {
+        auto achada = pecas.find(c);
+        ASSERT_NE(achada, pecas.end()) << "falta a letra " << c;
+        pecas.erase(achada);
+    }
+    for (int c : pecas)
+        EXPECT_GE(EntradaDaLetra(c), 0) << c;
+    ASSERT_TRUE(Mostra(XDaLetra(9) + 34, Y_LETRAS + 34, figura(vet[9])));
+    for (int i = 0; i < NUM_LETRAS; ++i)
+        EXPECT_EQ(FiguraEm(XDaLetra(i) + 34, Y_LETRAS + 34), figura(vet[i])) << "peça " << i;
+
+    Palavra p;
+    p.DesenhaEspaco(palavra);
+    for (char c : palavra)
+        EXPECT_TRUE(p.InsereLetra(CodigoDaLetra(c), palavra));
+    EXPECT_FALSE(p.InsereLetra('A', palavra));
+    ASSERT_TRUE(Mostra(XNaPalavra(4, 3) + 34, Y_PALAVRA + 34, figura(0xC3)));
+    EXPECT_EQ(FiguraEm(XNaPalavra(4, 2) + 34, Y_PALAVRA + 34), figura(0xC7));
+    Lista esperada;
+    for (int c : {int('M'), int('A'), 0xC7, 0xC3})
+        esperada.InserirElemento(c);
+    EXPECT_TRUE(esperada.ComparaListas(p.RetornaPalavraEmLista()));
 }

@@ -6,6 +6,7 @@
 // não encerra o jogo, uma partida que segue.
 #include "e2e_comum.h"
 
+#include "Alfabeto.h"
 #include "ArquivosFeitos.h"
 #include "GravadorSom.h"
 #include "Relogio.h"
@@ -609,7 +610,8 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
             candidatas.insert(Consulta(palavras_linha, k));
     }
     ASSERT_EQ(candidatas.size(), 1u) << "a figura " << figura << " não fixa uma palavra";
-    const std::string palavra = *candidatas.begin();
+    // O jogo lê a palavra em UTF-8 e a guarda com um byte por letra.
+    const std::string palavra = PalavraEmLetras(*candidatas.begin());
     std::string erro = jogo->ErroAteAgora();
     EXPECT_TRUE(erro == AvisoDePalavraLonga(palavra)) << "stderr: " << Resumo(erro);
 
@@ -729,8 +731,8 @@ std::string PalavraDeUmMega()
     return palavra + "\n";
 }
 
-// Em UTF-8 cada letra acentuada ocupa dois bytes, e cada byte é uma peça.
-// HIPOPÓTAMO tem dez letras e onze bytes.
+// Num pacote de 26 letras, cada acentuada é uma peça sem figura.
+// HIPOPÓTAMO tem dez letras e onze bytes: cabe nas dez peças.
 const char* const ACENTUADAS =
     "AÇÚCAR\nCORAÇÃO\nMAMÃO\nPÃO\nLIMÃO\nMAÇÃ\nAVIÃO\nÔNIBUS\nÁRVORE\nPÊSSEGO\nABÓBORA\nCAFÉ\nJACARÉ\nSOFÁ\n"
     "BALÃO\nFOGÃO\nLEÃO\nÓCULOS\nMÚSICA\nPÁSSARO\nCÂMERA\nLÂMPADA\nCHAPÉU\nPICOLÉ\nBEBÊ\nAVÔ\nHIPOPÓTAMO\nCALÇÃO\n";

@@ -27,13 +27,13 @@ boas="$tmp/boas.txt"
 grep -v '^#' "$kit/lista.txt" | grep -v '^$' | sed "s|figuras/|$kit/figuras/|" >"$boas"
 
 # --- Listas com problemas: nada é gravado e a linha é apontada ---
-head -n 27 "$boas" >"$tmp/curta.txt"
-roda 1 "a lista tem 27 palavras; o jogo precisa de pelo menos 28" "$tmp/curta.txt" "$tmp/p1"
+head -n 3 "$boas" >"$tmp/curta.txt"
+roda 1 "a lista tem 3 palavras; o jogo precisa de pelo menos 4" "$tmp/curta.txt" "$tmp/p1"
 [ ! -e "$tmp/p1" ] || falha "lista curta: a pasta foi criada"
 
 {
     printf '# comentário\n'
-    printf 'MAÇÃ %s/figuras/sol.png\n' "$kit"
+    printf 'PINGÜIM %s/figuras/sol.png\n' "$kit"
     printf 'CASA1 %s/figuras/sol.png\n' "$kit"
     printf 'PARALELEPIPEDO %s/figuras/sol.png\n' "$kit"
     printf 'SOZINHA\n'
@@ -41,9 +41,9 @@ roda 1 "a lista tem 27 palavras; o jogo precisa de pelo menos 28" "$tmp/curta.tx
 } >"$tmp/palavras-ruins.txt"
 iconv -f UTF-8 -t LATIN1 "$tmp/palavras-ruins.txt" >"$tmp/palavras-latin1.txt"
 for lista in palavras-ruins palavras-latin1; do
-    roda 1 "linha 2: 'MAÇÃ' tem acento ou cedilha" "$tmp/$lista.txt" "$tmp/p2"
-    grep -qF "Escreva sem acento: MACA" "$tmp/saida" || falha "$lista: sem a sugestão MACA"
-    grep -qF "linha 3: 'CASA1' só pode ter letras de A a Z" "$tmp/saida" || falha "$lista: CASA1 passou"
+    roda 1 "linha 2: 'PINGÜIM' tem Ü, que o jogo não tem" "$tmp/$lista.txt" "$tmp/p2"
+    grep -qF "Escreva: PINGUIM" "$tmp/saida" || falha "$lista: sem a sugestão PINGUIM"
+    grep -qF "linha 3: 'CASA1' só pode ter letras (sem números" "$tmp/saida" || falha "$lista: CASA1 passou"
     grep -qF "linha 4: 'PARALELEPIPEDO' tem 14 letras" "$tmp/saida" || falha "$lista: palavra longa passou"
     grep -qF "linha 5: falta o caminho da figura" "$tmp/saida" || falha "$lista: linha sem figura passou"
     [ ! -e "$tmp/p2" ] || falha "$lista: a pasta foi criada"
@@ -55,9 +55,9 @@ grep -qF "linha 5: não consegui abrir" "$tmp/saida" || falha "um texto passou p
 [ ! -e "$tmp/p3" ] || falha "figuras ruins: a pasta foi criada"
 
 { cat "$boas"; printf 'EXTRA %s/figuras/sol.png\n' "$kit"; } >"$tmp/longa.txt"
-roda 0 "só as 28 primeiras entram no pacote" "$tmp/longa.txt" "$tmp/p4"
+roda 0 "Ficaram de fora 1:" "$tmp/longa.txt" "$tmp/p4"
 grep -qx EXTRA "$tmp/p4/palavras.txt" 2>/dev/null && falha "a 29ª palavra entrou no pacote"
-roda 1 "já existe e não está vazia" "$tmp/longa.txt" "$tmp/p4"
+roda 0 "Pacote montado de novo em $tmp/p4" "$tmp/boas.txt" "$tmp/p4"
 
 # --- O pacote da lista de teste ---
 pacote="$tmp/pacote"

@@ -2,9 +2,9 @@
 # Teste do que se instala: a árvore do "cmake --install" ou, com QUELVAR_DEB,
 # o pacote .deb (controle, lista de arquivos, conteúdo). Confere menu,
 # metadados AppStream, ícones, manuais, copyright e lançador e abre o jogo
-# pelo lançador no servidor X de $DISPLAY. Com QUELVAR_DEB e root, instala o
-# pacote com o apt-get, abre o jogo instalado e confere que o purge não deixa
-# nada para trás. Sem DISPLAY, a parte do X é pulada.
+# pelo lançador no servidor X de $DISPLAY. Com QUELVAR_DEB, confere também o
+# .deb do montador, que fica ao lado. Instalar e remover é com os testes do
+# pacote instalado, em debian/tests/. Sem DISPLAY, a parte do X é pulada.
 # Uso: sh tests/pacote_teste.sh PASTA_DO_BUILD
 # Precisa de: dpkg-dev, desktop-file-utils, appstream, man-db, file, python3-pil,
 # librsvg2-bin.
@@ -38,13 +38,20 @@ if [ -n "$deb" ]; then
     exige_linha "$tmp/controle" '^Maintainer: .+ <[^ >]+@[^ >]+>$' "Maintainer sem nome e e-mail"
     exige_linha "$tmp/controle" '^Depends: .*liballegro5\.2 ' "Depends sem a liballegro5.2"
     exige_linha "$tmp/controle" '^Depends: .*liballegro-image5\.2' "Depends sem a liballegro-image5.2"
-    exige_linha "$tmp/controle" '^Depends: .*python3-pil' "Depends sem python3-pil (monta-pacote)"
+    # O montador tem pacote próprio: o python fica fora das máquinas da sala.
+    grep -Eq '^Depends: .*python3' "$tmp/controle" && falha "o quelvar depende do python3"
+    montador="$(dirname "$deb")/quelvar-monta-pacote_${versao}_all.deb"
+    dpkg-deb -f "$montador" >"$tmp/controle_montador" || falha "falta $montador"
+    exige_linha "$tmp/controle_montador" '^Depends: .*python3-pil' "o montador não depende do python3-pil"
+    exige_linha "$tmp/controle_montador" "^Depends: .*quelvar \\(>= $versao\\)" "o montador não depende do quelvar"
     exige_linha "$tmp/controle" '^Description: .+' "sem Description"
     exige_linha "$tmp/controle" '^ [^ ]' "Description sem texto longo"
-    dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/lista"
+    for pacote in "$deb" "$montador"; do
+        dpkg-deb -c "$pacote" | awk '{ print $1, $2, $6 }'
+        dpkg -x "$pacote" "$raiz"
+    done >"$tmp/lista"
     grep -v ' root/root ' "$tmp/lista" >"$tmp/dono" &&
         falha "arquivos que não são de root: $(cat "$tmp/dono")"
-    dpkg -x "$deb" "$raiz"
     # As opções da máquina: o único arquivo fora de /usr, e do administrador
     # (conffile), que o apt não sobrescreve numa atualização.
     dpkg-deb -e "$deb" "$tmp/controle.d"
@@ -263,47 +270,6 @@ done
 [ "$falhas" -eq 0 ] || exit 1
 if [ -z "$deb" ]; then
     echo "instalação ok (cmake --install)"
-    exit 0
-fi
-
-# --- Instalado pelo apt-get, aberto pelo lançador de /usr/games e removido ---
-if [ "$(id -u)" -eq 0 ]; then
-    root=
-elif sudo -n true 2>/dev/null; then
-    root="sudo -n"
 else
-    echo "PULADO: instalar o pacote precisa de root (o resto passou)"
-    exit 77
+    echo "pacote ok: $(basename "$deb") e $(basename "$montador")"
 fi
-# Outros testes nesta máquina também instalam pacotes: um de cada vez, da
-# instalação ao purge.
-exec 9>>/tmp/quelvar-instala.lock
-flock 9
-if dpkg-query -W -f='${db:Status-Abbrev}' quelvar 2>/dev/null | grep -q '^[ic]'; then
-    echo "PULADO: o quelvar já está instalado aqui e o teste não mexe nele (o resto passou)"
-    exit 77
-fi
-apt() {
-    $root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" \
-        >>"$tmp/apt.log" 2>&1 </dev/null
-}
-if apt install --no-install-recommends "$(readlink -f "$deb")"; then
-    dpkg-query -L quelvar >"$tmp/instalados"
-    echo "== lançador instalado: /usr/games/quelvar"
-    QUELVAR_LANCADOR=/usr/games/quelvar QUELVAR_COR_SAIR="$cor_sair" \
-        "$build/tests/kit_teste" --gtest_filter='PacoteDesempacotado.*' --gtest_brief=1 ||
-        falha "o quelvar instalado não abriu e fechou o jogo"
-    apt purge quelvar || falha "o apt-get purge falhou: $(cat "$tmp/apt.log")"
-    dpkg-query -W -f='${db:Status-Abbrev}' quelvar 2>/dev/null | grep -q '^[ic]' &&
-        falha "o quelvar continua registrado depois do purge"
-    # Arquivos, e pastas com quelvar no nome; /usr, /usr/games e afins ficam.
-    while read -r caminho; do
-        if [ -e "$caminho" ] && { [ ! -d "$caminho" ] || expr "$caminho" : '.*quelvar' >/dev/null; }; then
-            falha "sobrou depois do purge: $caminho"
-        fi
-    done <"$tmp/instalados"
-else
-    falha "o apt-get install do pacote falhou: $(cat "$tmp/apt.log")"
-fi
-[ "$falhas" -eq 0 ] || exit 1
-echo "pacote ok: $(basename "$deb"), instalado, aberto e removido"

@@ -71,12 +71,22 @@ TEST(VerificaConteudo, AceitaOConteudoDoJogoEAFixtureDeCores)
 {
     const std::map<std::string, std::optional<std::string>> sem_som = {
         {"PULSE_SERVER", "unix:/nao/existe"}, {"ALSOFT_LOGLEVEL", std::nullopt}};
-    for (const char* pasta : {"jogo", "tests/fixtures/cores"}) {
+    // A fixture guarda as figuras das acentuadas fora do catálogo (ela é um
+    // pacote de 26 letras) e o cores.txt dos testes: avisos, não problemas.
+    std::vector<std::string> avisos_da_fixture;
+    for (const char* acentuada : {"A_agudo", "A_circunflexo", "A_crase", "A_til", "C_cedilha", "E_agudo",
+                                  "E_circunflexo", "I_agudo", "O_agudo", "O_circunflexo", "O_til", "U_agudo"})
+        avisos_da_fixture.push_back(std::string("Aviso: Imagens/Letras/") + acentuada
+                                    + ".jpg não é nomeado pelos catálogos e não vai no .deb do pacote");
+    avisos_da_fixture.push_back("Aviso: cores.txt não é nomeado pelos catálogos e não vai no .deb do pacote");
+    avisos_da_fixture.push_back("Conteúdo válido: 28 palavras, 26 letras.");
+    const std::map<std::string, std::vector<std::string>> esperado = {
+        {"jogo", {"Conteúdo válido: 28 palavras, 38 letras."}}, {"tests/fixtures/cores", avisos_da_fixture}};
+    for (const auto& [pasta, linhas] : esperado) {
         for (const auto& ambiente : {std::map<std::string, std::optional<std::string>>{}, sem_som}) {
             const Resultado r = Roda({Pasta(pasta)}, ambiente);
             EXPECT_EQ(r.codigo, 0) << pasta;
-            EXPECT_EQ(r.linhas, std::vector<std::string>{"Conteúdo válido: 28 palavras, 26 letras."})
-                << pasta;
+            EXPECT_EQ(r.linhas, linhas) << pasta;
             EXPECT_EQ(r.erro, "") << pasta;
         }
     }
@@ -109,13 +119,11 @@ TEST(VerificaConteudo, NuncaAbreODispositivoDeSom)
 TEST(VerificaConteudo, ApontaCadaProblemaDoConteudoQuebrado)
 {
     const std::vector<std::string> esperado = {
-        "palavras.txt: 5 entradas; o jogo precisa de pelo menos 28",
-        "path_img.txt: 4 entradas; o jogo precisa de pelo menos 28",
         "path_img.txt: 4 entradas, mas palavras.txt tem 5; os dois devem ter o mesmo número",
-        "path_alfabeto.txt: 25 entradas; devem ser 26, de A a Z",
-        "palavras.txt, entrada 2: \"CASA1\" tem caracteres fora de A-Z",
+        "path_alfabeto.txt: 25 entradas; devem ser 26, de A a Z, ou 38, com ÁÂÃÀÇÉÊÍÓÔÕÚ depois do Z",
+        "palavras.txt, entrada 2: \"CASA1\" tem caracteres que não são letras do jogo (A-Z e ÁÂÃÀÇÉÊÍÓÔÕÚ, em UTF-8)",
         "palavras.txt, entrada 3: \"ABCDEFGHIJK\" tem 11 caracteres; o máximo é 10",
-        "palavras.txt, entrada 4: \"MAÇÃ\" tem caracteres fora de A-Z",
+        "palavras.txt, entrada 4: \"MAÇÃ\" tem acento ou cedilha, mas path_alfabeto.txt não tem as letras acentuadas",
         "path_img.txt, entrada 2: \"Imagens/Figuras/falta.jpg\" não encontrado",
         "path_img.txt, entrada 3: \"Imagens/Figuras/grande.jpg\" tem 300x250; o máximo é "
         "290x250 (desenhada em (255, 50))",
@@ -130,7 +138,7 @@ TEST(VerificaConteudo, ApontaCadaProblemaDoConteudoQuebrado)
         "Imagens/Tela_Final_Triste/triste.jpg: não pôde ser lido como imagem",
         "Sons/button-14.wav: não encontrado",
         "Sons/button-3.wav: não pôde ser lido como som",
-        "18 problemas encontrados.",
+        "16 problemas encontrados.",
     };
     const Resultado r = Roda({Pasta("tests/fixtures/conteudo_quebrado")});
     EXPECT_EQ(r.codigo, 1);
@@ -203,6 +211,12 @@ public:
         pasta = fs::path(testing::TempDir()) / ("verifica_conteudo_" + std::to_string(getpid()));
         fs::remove_all(pasta);
         fs::copy(fs::path(QUELVAR_RAIZ) / "tests/fixtures/cores", pasta, fs::copy_options::recursive);
+        // Um pacote de 26 letras sem nada a mais: só o defeito de cada caso aparece.
+        fs::remove(pasta / "cores.txt");
+        for (const auto& letra : fs::directory_iterator(pasta / "Imagens/Letras")) {
+            if (letra.path().filename().string().find('_') != std::string::npos)
+                fs::remove(letra.path());
+        }
     }
     void TearDown() override { fs::remove_all(pasta); }
 
@@ -253,19 +267,32 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
     const Caso casos[] = {
         {"códigos de terminal",
          [](PacoteEstragado& p) { p.TrocaEntrada("palavras.txt", 0, "SOL\x1b[2J\x1b[H"); },
-         {"palavras.txt, entrada 1: \"SOL\\x1b[2J\\x1b[H\" tem caracteres fora de A-Z", "1 problema encontrado."}},
+         {"palavras.txt, entrada 1: \"SOL\\x1b[2J\\x1b[H\" tem caracteres que não são letras do jogo (A-Z e ÁÂÃÀÇÉÊÍÓÔÕÚ, em UTF-8)",
+          "1 problema encontrado."}},
         {"Latin-1 em vez de UTF-8",
          [](PacoteEstragado& p) { p.TrocaEntrada("palavras.txt", 1, "MA\xC7\xC3"); },
-         {"palavras.txt, entrada 2: \"MA\\xc7\\xc3\" tem caracteres fora de A-Z", "1 problema encontrado."}},
+         {"palavras.txt, entrada 2: \"MA\\xc7\\xc3\" tem caracteres que não são letras do jogo (A-Z e ÁÂÃÀÇÉÊÍÓÔÕÚ, em UTF-8)",
+          "1 problema encontrado."}},
+        {"três palavras",
+         [](PacoteEstragado& p) {
+             Escreve(p.pasta / "palavras.txt", "SOL\nUVA\nCASA\n");
+         },
+         {"palavras.txt: 3 entradas; o jogo precisa de pelo menos 4",
+          "path_img.txt: 28 entradas, mas palavras.txt tem 3; os dois devem ter o mesmo número",
+          "2 problemas encontrados."}},
+        {"acento sem as letras acentuadas",
+         [](PacoteEstragado& p) { p.TrocaEntrada("palavras.txt", 0, "MA\xC3\x87\xC3\x83"); },
+         {"palavras.txt, entrada 1: \"MAÇÃ\" tem acento ou cedilha, mas path_alfabeto.txt não tem as letras acentuadas",
+          "1 problema encontrado."}},
         {"caminho absoluto",
          [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, (p.pasta / "Imagens/Figuras/f03.jpg").string()); },
          {"path_img.txt, entrada 4: \"{pasta}/Imagens/Figuras/f03.jpg\" é um caminho absoluto; não vale em outra máquina",
-          "1 problema encontrado."}},
+          "Aviso: Imagens/Figuras/f03.jpg não é nomeado pelos catálogos e não vai no .deb do pacote", "1 problema encontrado."}},
         {"caminho que sai da pasta",
          [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, "../" + p.pasta.filename().string() + "/Imagens/Figuras/f03.jpg"); },
          {"path_img.txt, entrada 4: \"../verifica_conteudo_{pid}/Imagens/Figuras/f03.jpg\" sai da pasta do jogo (..); "
           "não vale em outra máquina",
-          "1 problema encontrado."}},
+          "Aviso: Imagens/Figuras/f03.jpg não é nomeado pelos catálogos e não vai no .deb do pacote", "1 problema encontrado."}},
         {"BOM do Bloco de Notas",
          [](PacoteEstragado& p) { Escreve(p.pasta / "palavras.txt", "\xEF\xBB\xBF" + LeArquivo(p.pasta / "palavras.txt")); },
          {"palavras.txt: começa com a marca de ordem de bytes (BOM); salve como UTF-8 sem BOM", "1 problema encontrado."}},
@@ -320,7 +347,8 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
          {f03 + " não encontrado", "1 problema encontrado."}},
         {"caminho longo demais",
          [](PacoteEstragado& p) { p.TrocaEntrada("path_img.txt", 3, std::string(5000, 'a') + ".jpg"); },
-         {"path_img.txt, entrada 4: \"" + std::string(5000, 'a') + ".jpg\" não encontrado", "1 problema encontrado."}},
+         {"path_img.txt, entrada 4: \"" + std::string(5000, 'a') + ".jpg\" não encontrado",
+          "Aviso: Imagens/Figuras/f03.jpg não é nomeado pelos catálogos e não vai no .deb do pacote", "1 problema encontrado."}},
         {"FIFO no lugar do som",
          [](PacoteEstragado& p) {
              fs::remove(p.pasta / "Sons/button-3.wav");
@@ -355,6 +383,34 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
             esperadas.push_back(TrocaPasta(linha, pasta));
         EXPECT_EQ(r.linhas, esperadas) << caso.nome;
     }
+}
+
+// Com as 38 letras, MAÇÃ vale; o que nada nomeia (anotações escondidas,
+// outras pastas, links, figuras velhas) é só avisado, e a conferência passa.
+TEST_F(PacoteEstragado, AvisaDoQueOsCatalogosNaoNomeiam)
+{
+    std::string alfabeto = LeArquivo(pasta / "path_alfabeto.txt");
+    for (const char* acentuada : {"A_agudo", "A_circunflexo", "A_til", "A_crase", "C_cedilha", "E_agudo",
+                                  "E_circunflexo", "I_agudo", "O_agudo", "O_circunflexo", "O_til", "U_agudo"}) {
+        const std::string nome = std::string("Imagens/Letras/") + acentuada + ".jpg";
+        fs::copy_file(fs::path(QUELVAR_RAIZ) / "tests/fixtures/cores" / nome, pasta / nome);
+        alfabeto += nome + "\n";
+    }
+    Escreve(pasta / "path_alfabeto.txt", alfabeto);
+    TrocaEntrada("palavras.txt", 0, "MA\xC3\x87\xC3\x83");
+    Escreve(pasta / ".notas-da-professora.txt", "particular\n");
+    fs::create_directories(pasta / "originais/turma");
+    Escreve(pasta / "originais/turma/aluno.jpg", "foto\n");
+    fs::create_symlink(fs::temp_directory_path(), pasta / "Imagens/de-fora");
+    fs::copy_file(pasta / "Imagens/Figuras/f00.jpg", pasta / "Imagens/Figuras/velha.jpg");
+    Escreve(pasta / "CREDITOS.txt", "créditos\n");
+    Escreve(pasta / "IDENTIDADE.txt", "0123abcd\n");
+    const Resultado r = Verifica();
+    EXPECT_EQ(r.codigo, 0);
+    const std::string fim = " não é nomeado pelos catálogos e não vai no .deb do pacote";
+    EXPECT_EQ(r.linhas, (std::vector<std::string>{"Aviso: .notas-da-professora.txt" + fim, "Aviso: Imagens/Figuras/velha.jpg" + fim,
+                                                  "Aviso: Imagens/de-fora" + fim, "Aviso: originais/" + fim,
+                                                  "Conteúdo válido: 28 palavras, 38 letras."}));
 }
 
 // Cinco mil entradas, todas figuras de verdade ou todas a mesma bomba que

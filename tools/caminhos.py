@@ -31,3 +31,14 @@ def grava_catalogo(pasta, nome, entradas):
     with open(os.path.join(pasta, nome), "w", encoding="ascii") as f:
         for e in entradas:
             f.write(e + "\n")
+
+
+# As letras acentuadas, depois das 26 de A a Z em path_alfabeto.txt, nesta
+# ordem (a de src/Alfabeto.h), com o nome do arquivo da figura de cada uma.
+LETRAS_ACENTUADAS = [
+    ("Á", "A_agudo"), ("Â", "A_circunflexo"), ("Ã", "A_til"), ("À", "A_crase"),
+    ("Ç", "C_cedilha"), ("É", "E_agudo"), ("Ê", "E_circunflexo"), ("Í", "I_agudo"),
+    ("Ó", "O_agudo"), ("Ô", "O_circunflexo"), ("Õ", "O_til"), ("Ú", "U_agudo"),
+]
+# (letra, nome do arquivo sem extensão) de todas as letras, na ordem do catálogo.
+ALFABETO = [(chr(c), chr(c)) for c in range(ord("A"), ord("Z") + 1)] + LETRAS_ACENTUADAS

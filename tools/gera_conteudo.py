@@ -203,9 +203,12 @@ def figura(fundo, caractere):
 
 
 def letra(l):
-    cor = VOGAL if l in "AEIOU" else CONSOANTE
+    cor = VOGAL if l in "AEIOUÁÂÃÀÉÊÍÓÔÕÚ" else CONSOANTE
+    # Acento e cedilha passam da altura da maiúscula: a letra diminui um
+    # pouco para o desenho inteiro caber na peça.
+    tam_letra = 46 if l.isascii() else 40
     im = Image.new("RGB", (68, 68), FUNDO_PECA)
-    return sobre(im, camada(68, 68, lambda d, _: peca(d, 0, 0, l, cor)))
+    return sobre(im, camada(68, 68, lambda d, _: peca(d, 0, 0, l, cor, tam_letra=tam_letra)))
 
 
 def fundo_letra():
@@ -482,9 +485,8 @@ def main():
           caminhos.BOTAO_VERIFICAR)
     for _, arquivo, caractere in FIGURAS:
         grava(figura(jogo, caractere), caminhos.PASTA_FIGURAS + "%s.jpg" % arquivo)
-    letras = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
-    for l in letras:
-        grava(letra(l), caminhos.PASTA_LETRAS + "%s.jpg" % l)
+    for l, arquivo in caminhos.ALFABETO:
+        grava(letra(l), caminhos.PASTA_LETRAS + "%s.jpg" % arquivo)
 
     inicio = fundo_inicial()
     grava(inicio, caminhos.FUNDO_INICIO)
@@ -507,7 +509,7 @@ def main():
     caminhos.grava_catalogo(JOGO, caminhos.CATALOGO_FIGURAS,
                             [caminhos.PASTA_FIGURAS + "%s.jpg" % a for _, a, _ in FIGURAS])
     caminhos.grava_catalogo(JOGO, caminhos.CATALOGO_ALFABETO,
-                            [caminhos.PASTA_LETRAS + "%s.jpg" % l for l in letras])
+                            [caminhos.PASTA_LETRAS + "%s.jpg" % a for _, a in caminhos.ALFABETO])
     grava_creditos()
     print("Conteúdo gerado em", JOGO)
 

@@ -58,7 +58,12 @@ TELA_FINAL = [
     (caminhos.FIGURA_FELIZ, 800, 600),
     (caminhos.FIGURA_TRISTE, 800, 600),
 ]
-IMAGENS = TELA_JOGO + TELA_INICIAL + TELA_FINAL
+# As letras acentuadas ficam na pasta, com cor própria, mas fora do
+# path_alfabeto.txt: a fixture continua um pacote de 26 letras, e os testes
+# de acento acrescentam as 12 entradas na cópia deles. Vêm por último, para
+# as cores das outras imagens não mudarem.
+ACENTUADAS = [(caminhos.PASTA_LETRAS + "%s.jpg" % a, 68, 68) for _, a in caminhos.LETRAS_ACENTUADAS]
+IMAGENS = TELA_JOGO + TELA_INICIAL + TELA_FINAL + ACENTUADAS
 
 DISTANCIA_MINIMA = 60
 TOLERANCIA = 4
@@ -98,7 +103,7 @@ def grava_som(caminho, frequencia):
 
 def confere(cores_por_caminho):
     problemas = []
-    for grupo in (TELA_JOGO, TELA_INICIAL, TELA_FINAL):
+    for grupo in (TELA_JOGO + ACENTUADAS, TELA_INICIAL, TELA_FINAL):
         for i, (a, _, _) in enumerate(grupo):
             for b, _, _ in grupo[i + 1:]:
                 d = distancia(cores_por_caminho[a], cores_por_caminho[b])

@@ -12,6 +12,7 @@ import gzip
 import hashlib
 import os
 import re
+import secrets
 import shlex
 import shutil
 import subprocess
@@ -21,7 +22,9 @@ import time
 import unicodedata
 import warnings
 
+# O jogo sorteia entre as 28 primeiras; com menos, entre todas.
 NUM_FIGURAS = 28
+MIN_FIGURAS = 4
 MAX_LETRAS = 10
 LARGURA, ALTURA = 290, 250
 FUNDO = (248, 248, 244)
@@ -33,6 +36,9 @@ QUALIDADE = 90
 PIXELS_POR_BYTE = 20000
 # Depois da redução do JPEG: uma foto de 200 megapixels em PNG ainda passa.
 MAX_PIXELS = 250 * 1000 * 1000
+# A figura decodificada inteira mais o resto do montador cabem em 1 GB, o
+# que um notebook de 4 GB aguenta: ela é reduzida logo depois de lida.
+MAX_BYTES_DECODIFICADOS = 900 * 1024 * 1024
 
 EXTENSOES_FIGURA = (".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp", ".tif", ".tiff")
 EXTENSOES_HEIC = (".heic", ".heif")
@@ -52,7 +58,20 @@ FIXOS = [
     "Sons/button-14.wav",
     "Sons/button-3.wav",
 ]
-LETRAS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+# As letras do jogo na ordem de path_alfabeto.txt, com o nome do arquivo da
+# figura de cada uma: A a Z e, depois, as acentuadas (cópia de
+# tools/caminhos.py, conferida por tests/caminhos_teste.cpp).
+ACENTUADAS = [
+    ("Á", "A_agudo"), ("Â", "A_circunflexo"), ("Ã", "A_til"), ("À", "A_crase"),
+    ("Ç", "C_cedilha"), ("É", "E_agudo"), ("Ê", "E_circunflexo"), ("Í", "I_agudo"),
+    ("Ó", "O_agudo"), ("Ô", "O_circunflexo"), ("Õ", "O_til"), ("Ú", "U_agudo"),
+]
+ALFABETO = [(chr(c), chr(c)) for c in range(ord("A"), ord("Z") + 1)] + ACENTUADAS
+LETRAS_DO_JOGO = "".join(l for l, _ in ALFABETO)
+
+# Guarda a identidade do pacote: o nome do pacote Debian sai dela, e ela
+# passa de uma montagem para a outra na mesma pasta.
+IDENTIDADE = "IDENTIDADE.txt"
 
 # Onde os pacotes Debian de pacotes de palavras instalam a pasta de jogo.
 PASTA_PACOTES = "/usr/share/games/quelvar-pacotes"
@@ -82,17 +101,20 @@ LISTA       arquivo de texto; em cada linha, a palavra e o caminho da figura,
 PASTA_DE_FIGURAS
             no lugar da lista, uma pasta de figuras com o nome das palavras
             (gato.jpg, Banana.png...), usadas em ordem alfabética.
-PASTA_NOVA  pasta que vai ser criada (não pode existir com arquivos dentro).
+PASTA_NOVA  pasta que vai ser criada; se ela já é um pacote montado aqui,
+            é montada de novo (o .deb novo atualiza o antigo).
 
 --base PASTA  de onde copiar letras, botões, fundos e sons (sem esta opção:
               o conteúdo do jogo instalado).
 --deb         também faz, ao lado da pasta, o pacote Debian
-              quelvar-pacote-NOME_all.deb, que instala o pacote de palavras
-              em qualquer máquina com o Quelvar, com entrada no menu.
-              Com uma pasta de pacote já montada, faz só o .deb.
+              quelvar-pacote-NOME-ID_all.deb, que instala o pacote de
+              palavras em qualquer máquina com o Quelvar, com entrada no
+              menu. Só vai o que os catálogos nomeiam. Com uma pasta de
+              pacote já montada, faz só o .deb.
 
-Palavras: só letras de A a Z, sem acento nem cedilha, no máximo 10 letras.
-São precisas pelo menos 28 palavras; só as 28 primeiras são usadas.
+Palavras: letras de A a Z e as acentuadas Á Â Ã À Ç É Ê Í Ó Ô Õ Ú, no
+máximo 10 letras. De 4 a 28 palavras; com mais, as que passam de 28 ficam
+de fora, com um aviso, e vão para um segundo pacote.
 Para jogar depois: quelvar --pacote PASTA_NOVA
 """
 
@@ -140,27 +162,46 @@ def sem_acento(texto):
     return "".join(c for c in decomposto if not unicodedata.combining(c))
 
 
-def confere_palavra(palavra):
-    """O que corrigir na palavra, ou None se ela serve."""
-    sugestao = sem_acento(palavra).upper()
+def legivel(texto):
+    """O texto pronto para o terminal: bytes de nomes que não são UTF-8 (de
+    um zip do Windows, de um pendrive antigo) aparecem como \\xHH."""
+    return texto.encode("utf-8", "surrogateescape").decode("utf-8", "backslashreplace")
+
+
+def nome_em_utf8(nome):
+    try:
+        nome.encode("utf-8")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def palavra_do_jogo(texto):
+    """(palavra em maiúsculas, None) se ela serve; (None, o que corrigir) se não."""
+    # Nomes de arquivo do macOS vêm decompostos (A e o til à parte).
+    palavra = unicodedata.normalize("NFC", texto)
+    maiuscula = palavra.upper()
     if re.search(r"\s", palavra):
-        primeira = sugestao.split()[0] if sugestao.split() else ""
+        primeira = maiuscula.split()[0] if maiuscula.split() else ""
         exemplo = (": escreva, por exemplo, %s" % primeira
-                   if re.fullmatch("[A-Z]{1,%d}" % MAX_LETRAS, primeira) else "")
-        return ("'%s' tem espaços, e a palavra do jogo é uma só, sem acento nem "
-                "cedilha%s" % (palavra, exemplo))
-    if not palavra.isascii():
-        if re.fullmatch("[A-Z]+", sugestao):
-            return ("'%s' tem acento ou cedilha, e o jogo só tem as letras de A a Z. "
-                    "Escreva sem acento: %s" % (palavra, sugestao))
-        return "'%s' tem sinais que não são letras de A a Z" % palavra
-    if not re.fullmatch("[A-Z]+", palavra.upper()):
-        return ("'%s' só pode ter letras de A a Z (sem números, hífens ou outros sinais)"
-                % palavra)
-    if len(palavra) > MAX_LETRAS:
-        return ("'%s' tem %d letras; o jogo aceita no máximo %d"
-                % (palavra, len(palavra), MAX_LETRAS))
-    return None
+                   if primeira and all(c in LETRAS_DO_JOGO for c in primeira)
+                   and len(primeira) <= MAX_LETRAS else "")
+        return None, "'%s' tem espaços, e a palavra do jogo é uma só%s" % (palavra, exemplo)
+    fora = [c for c in maiuscula if c not in LETRAS_DO_JOGO]
+    if any(not c.isalpha() for c in fora):
+        return None, ("'%s' só pode ter letras (sem números, hífens ou outros sinais)"
+                      % palavra)
+    if fora:
+        sugestao = "".join(c if c in LETRAS_DO_JOGO else sem_acento(c) for c in maiuscula)
+        exemplo = (". Escreva: %s" % sugestao
+                   if all(c in LETRAS_DO_JOGO for c in sugestao) else "")
+        return None, ("'%s' tem %s, que o jogo não tem; as letras do jogo são A a Z e "
+                      "Á Â Ã À Ç É Ê Í Ó Ô Õ Ú%s"
+                      % (palavra, ", ".join(sorted(set(fora))), exemplo))
+    if len(maiuscula) > MAX_LETRAS:
+        return None, ("'%s' tem %d letras; o jogo aceita no máximo %d"
+                      % (palavra, len(maiuscula), MAX_LETRAS))
+    return maiuscula, None
 
 
 class Item:
@@ -185,12 +226,11 @@ def le_lista(caminho):
         figura = partes[1].strip()
         if len(figura) >= 2 and figura[0] == figura[-1] and figura[0] in "\"'":
             figura = figura[1:-1]
-        erro = confere_palavra(partes[0])
+        palavra, erro = palavra_do_jogo(partes[0])
         if erro:
             problemas.append("%s: %s" % (onde, erro))
             continue
-        itens.append(Item(onde, partes[0].upper(),
-                          os.path.join(pasta, os.path.expanduser(figura))))
+        itens.append(Item(onde, palavra, os.path.join(pasta, os.path.expanduser(figura))))
     if problemas:
         raise Problema("a lista tem problemas:\n" + "\n".join(problemas))
     return itens
@@ -199,7 +239,8 @@ def le_lista(caminho):
 def le_pasta_de_figuras(pasta):
     """Cada figura da pasta vira a palavra do seu nome, em ordem alfabética."""
     try:
-        nomes = sorted(os.listdir(pasta), key=lambda n: (n.casefold(), n))
+        # Ordem do dicionário: Árvore vem antes de Banana.
+        nomes = sorted(os.listdir(pasta), key=lambda n: (sem_acento(n).casefold(), n))
     except OSError as erro:
         raise Problema("não consegui ler a pasta '%s': %s" % (pasta, motivo(erro)))
     itens, problemas, ignorados = [], [], []
@@ -212,14 +253,19 @@ def le_pasta_de_figuras(pasta):
             ignorados.append(nome)
             continue
         onde = "figura '%s'" % nome
-        erro = confere_palavra(base)
+        if not nome_em_utf8(nome):
+            problemas.append("%s: o nome do arquivo não está em UTF-8 (veio de um Windows "
+                             "antigo ou de um pendrive?); renomeie o arquivo com a palavra "
+                             "certa, por exemplo no gerenciador de arquivos" % onde)
+            continue
+        palavra, erro = palavra_do_jogo(base)
         if erro:
             problemas.append("%s: o nome do arquivo é a palavra do jogo, e %s. "
                              "Renomeie o arquivo." % (onde, erro))
             continue
-        itens.append(Item(onde, base.upper(), caminho))
+        itens.append(Item(onde, palavra, caminho))
     if ignorados:
-        print("Não são figuras, ficaram de fora: %s" % ", ".join(ignorados))
+        print("Não são figuras, ficaram de fora: %s" % legivel(", ".join(ignorados)))
     if problemas:
         raise Problema("a pasta tem figuras com nomes que não servem:\n" + "\n".join(problemas))
     return itens
@@ -242,6 +288,46 @@ def confere_decodificado(item, im):
                        "até %d. Reduza a figura num editor de imagens."
                        % (item.onde, item.caminho, largura, altura,
                           largura * altura // 1000000, MAX_PIXELS // 1000000))
+
+
+def confere_memoria(item, im):
+    """Recusa antes de decodificar o que não cabe no teto de memória."""
+    # O Pillow guarda em 4 bytes cada pixel de mais de uma banda ou de 32
+    # bits; o WebP ainda passa por uma cópia do decodificador.
+    por_pixel = 1 if im.mode in ("1", "L", "P") else 2 if im.mode.startswith("I;16") else 4
+    if im.format == "WEBP":
+        por_pixel *= 2
+    largura, altura = im.size
+    if largura * altura * por_pixel > MAX_BYTES_DECODIFICADOS:
+        raise Problema("%s: '%s' tem %d × %d pixels, grande demais para reduzir com a "
+                       "memória que o montador se permite (1 GB). Reduza a figura num "
+                       "editor de imagens, ou salve-a em JPEG."
+                       % (item.onde, item.caminho, largura, altura))
+
+
+# Como desfazer cada orientação EXIF (a mesma tabela do ImageOps).
+GIROS = {2: "FLIP_LEFT_RIGHT", 3: "ROTATE_180", 4: "FLIP_TOP_BOTTOM", 5: "TRANSPOSE",
+         6: "ROTATE_270", 7: "TRANSVERSE", 8: "ROTATE_90"}
+
+
+def orientacao(im):
+    try:
+        return im.getexif().get(0x0112, 1)
+    except Exception:
+        return 1  # EXIF estragado: fica sem girar
+
+
+def reduz(im):
+    """A figura já perto do tamanho do quadro (o dobro dele, para a última
+    redução ficar boa); a grande sai da memória logo depois."""
+    fator = int(max(im.width / LARGURA, im.height / ALTURA) / 2)
+    if fator < 2:
+        return im
+    tamanho = (max(1, im.width // fator), max(1, im.height // fator))
+    # Média de índices de paleta não é cor nenhuma: esses vão pelo vizinho.
+    if im.mode in ("1", "P") or im.mode.startswith("I;16"):
+        return im.resize(tamanho, Image.NEAREST)
+    return im.reduce(fator)
 
 
 def escala_cinza(im, cru):
@@ -298,13 +384,15 @@ def abre_figura(item):
                 lado = max(LARGURA, ALTURA)
                 im.draft("RGB", (lado, lado))
             confere_decodificado(item, im)
+            confere_memoria(item, im)
+            # Antes do EXIF, que no PNG já decodifica (e o tile some).
             cru = modo_cru(im)
+            # Fotos de celular guardam a rotação à parte.
+            giro = GIROS.get(orientacao(im))
             im.load()
-            try:
-                # Fotos de celular guardam a rotação à parte.
-                im = ImageOps.exif_transpose(im)
-            except Exception:
-                pass  # EXIF estragado: fica sem girar
+            im = reduz(im)
+            if giro:
+                im = im.transpose(getattr(Image.Transpose, giro))
             return enquadra(para_rgb(im, cru))
     except Problema:
         raise
@@ -345,14 +433,29 @@ def motivo(erro):
 
 
 def confere_destino(destino):
-    """Antes de qualquer trabalho: a pasta nova pode ser criada e gravada?"""
+    """Antes de qualquer trabalho: a pasta nova pode ser criada e gravada?
+    Devolve True quando ela é um pacote montado antes, a montar de novo."""
     if not destino.strip():
         raise Problema("falta o nome da pasta nova")
+    if not nome_em_utf8(os.path.abspath(destino)):
+        raise Problema("o nome da pasta '%s' não está em UTF-8; escolha um nome escrito "
+                       "aqui, no teclado deste computador" % destino)
+    refaz = False
     if os.path.exists(destino):
         if not os.path.isdir(destino):
             raise Problema("'%s' já existe e é um arquivo; escolha uma pasta nova" % destino)
         if os.listdir(destino):
-            raise Problema("'%s' já existe e não está vazia; escolha uma pasta nova" % destino)
+            if not eh_pacote(destino):
+                raise Problema("'%s' já existe, não está vazia e não é um pacote do Quelvar; "
+                               "escolha uma pasta nova" % destino)
+            # Montar de novo troca a pasta inteira: nada que o montador não fez
+            # pode se perder nisso.
+            _, estranhos = separa_arquivos(destino)
+            if estranhos:
+                raise Problema("'%s' é um pacote, mas tem o que o montador não fez; para "
+                               "montá-lo de novo, tire isto de lá antes (ou escolha uma "
+                               "pasta nova):\n%s" % (destino, "\n".join(estranhos)))
+            refaz = True
     acima = os.path.dirname(os.path.abspath(destino))
     while not os.path.exists(acima):
         acima = os.path.dirname(acima)
@@ -365,6 +468,94 @@ def confere_destino(destino):
     except OSError as erro:
         raise Problema("não consigo gravar em '%s' (%s); escolha outra pasta para o pacote"
                        % (acima, motivo(erro)))
+    return refaz
+
+
+# --- O que é do pacote ---
+
+def eh_pacote(pasta):
+    return all(os.path.isfile(os.path.join(pasta, c))
+               for c in ("palavras.txt", "path_img.txt", "path_alfabeto.txt"))
+
+
+def eh_documento(nome):
+    """Créditos e licenças, na raiz do pacote, vão junto com ele."""
+    return re.match(r"(CREDITOS|LICEN[CÇ]A|LICENSE|COPYING|LEIA-?ME)", nome, re.I) is not None
+
+
+def arquivos_nomeados(pacote):
+    """(caminhos que vão no pacote, problemas): os catálogos, o que eles e os
+    caminhos fixos nomeiam, e os créditos e licenças da raiz."""
+    real = os.path.realpath(pacote)
+    nomes = ["palavras.txt", "path_img.txt", "path_alfabeto.txt"] + FIXOS
+    for catalogo in ("path_img.txt", "path_alfabeto.txt"):
+        if os.path.isfile(os.path.join(pacote, catalogo)):
+            nomes += le_texto(os.path.join(pacote, catalogo)).split()
+    nomes += sorted(n for n in os.listdir(pacote) if eh_documento(n)
+                    and os.path.isfile(os.path.join(pacote, n)))
+    vao, problemas = [], []
+    for nome in nomes:
+        relativo = os.path.normpath(nome)
+        completo = os.path.realpath(os.path.join(pacote, relativo))
+        if os.path.isabs(nome) or relativo.split(os.sep)[0] == os.pardir:
+            problemas.append("'%s' fica fora da pasta do pacote" % nome)
+        elif any(parte.startswith(".") for parte in relativo.split(os.sep)):
+            problemas.append("'%s' é um arquivo escondido" % nome)
+        elif completo != real and not completo.startswith(real + os.sep):
+            problemas.append("'%s' é um link para fora da pasta do pacote" % nome)
+        elif not os.path.isfile(completo):
+            problemas.append("'%s' falta" % nome)
+        elif relativo not in vao:
+            vao.append(relativo)
+    return vao, problemas
+
+
+def separa_arquivos(pacote):
+    """(o que vai no pacote, o que fica de fora): escondidos, outras pastas,
+    links e arquivos que os catálogos não nomeiam ficam de fora."""
+    vao, _ = arquivos_nomeados(pacote)
+    necessarias = set()
+    for v in vao:
+        d = os.path.dirname(v)
+        while d:
+            necessarias.add(d)
+            d = os.path.dirname(d)
+    fora = []
+    for pasta, subpastas, arquivos in os.walk(pacote):
+        relativa = os.path.relpath(pasta, pacote)
+        relativa = "" if relativa == os.curdir else relativa
+        for sub in sorted(subpastas):
+            r = os.path.join(relativa, sub)
+            if r not in necessarias or os.path.islink(os.path.join(pasta, sub)):
+                fora.append(legivel(r) + "/")
+        subpastas[:] = sorted(s for s in subpastas if os.path.join(relativa, s) in necessarias
+                              and not os.path.islink(os.path.join(pasta, s)))
+        for arquivo in sorted(arquivos):
+            r = os.path.join(relativa, arquivo)
+            if r not in vao and r != IDENTIDADE:
+                fora.append(legivel(r))
+    return vao, sorted(fora)
+
+
+def le_identidade(pacote):
+    """A identidade guardada na pasta do pacote, ou None."""
+    try:
+        with open(os.path.join(pacote, IDENTIDADE), encoding="utf-8", errors="replace") as f:
+            for linha in f:
+                if re.fullmatch(r"[0-9a-f]{8}", linha.strip()):
+                    return linha.strip()
+    except OSError:
+        pass
+    return None
+
+
+def grava_identidade(pasta, identidade):
+    grava_texto(pasta, IDENTIDADE, (
+        "# Identidade deste pacote de palavras do Quelvar. O pacote Debian feito\n"
+        "# desta pasta leva este número no nome, e um .deb novo atualiza o que já\n"
+        "# está instalado nas máquinas. Não apague. Numa cópia da pasta que vai\n"
+        "# virar outro pacote, apague este arquivo: ela ganha um número novo.\n"
+        "%s\n" % identidade), "utf-8")
 
 
 def arquivos_da_base(base):
@@ -373,13 +564,14 @@ def arquivos_da_base(base):
     if not os.path.isfile(catalogo):
         raise Problema("'%s' não é uma pasta do jogo: falta path_alfabeto.txt" % base)
     alfabeto = le_texto(catalogo).split()
-    if len(alfabeto) < len(LETRAS):
+    if len(alfabeto) < 26:
         raise Problema("a pasta base '%s' tem só %d letras em path_alfabeto.txt"
                        % (base, len(alfabeto)))
     pares = [(os.path.join(base, f), f) for f in FIXOS]
-    for letra, entrada in zip(LETRAS, alfabeto):
+    # As 26 de A a Z e, se a base as tem, as acentuadas.
+    for (_, arquivo), entrada in zip(ALFABETO, alfabeto):
         extensao = os.path.splitext(entrada)[1] or ".jpg"
-        pares.append((os.path.join(base, entrada), "Imagens/Letras/%s%s" % (letra, extensao)))
+        pares.append((os.path.join(base, entrada), "Imagens/Letras/%s%s" % (arquivo, extensao)))
     faltam = [o for o, _ in pares if not os.path.isfile(o)]
     if faltam:
         raise Problema("na pasta base '%s' faltam arquivos (indique a pasta do jogo "
@@ -401,7 +593,7 @@ def creditos(itens, caminhos):
         "antes de passar o pacote para outras pessoas, confira se pode.",
         "Em cada linha: a figura no pacote, a palavra e o arquivo de origem.",
     ]
-    linhas += ["  %s: %s, de \"%s\"" % (c, i.palavra, os.path.basename(i.caminho))
+    linhas += ["  %s: %s, de \"%s\"" % (c, i.palavra, legivel(os.path.basename(i.caminho)))
                for i, c in zip(itens, caminhos)]
     return "\n".join(linhas) + "\n\n" + CREDITOS_DO_JOGO
 
@@ -411,18 +603,34 @@ def grava_texto(pasta, nome, texto, codificacao="ascii"):
         f.write(texto)
 
 
-def monta(itens, destino, base, origem="a lista"):
-    if len(itens) < NUM_FIGURAS:
+def escolhe_palavras(itens, origem):
+    """As palavras que entram; as que passam de 28 ficam de fora, com aviso."""
+    if len(itens) < MIN_FIGURAS:
         raise Problema("%s tem %d palavras; o jogo precisa de pelo menos %d. "
-                       "Acrescente mais %d." % (origem, len(itens), NUM_FIGURAS,
-                                                  NUM_FIGURAS - len(itens)))
+                       "Acrescente mais %d." % (origem, len(itens), MIN_FIGURAS,
+                                                  MIN_FIGURAS - len(itens)))
     if len(itens) > NUM_FIGURAS:
-        ultimo = itens[NUM_FIGURAS - 1]
-        print("%s tem %d palavras; só as %d primeiras entram no pacote "
-              "(até a %s, '%s')." % (origem.capitalize(), len(itens), NUM_FIGURAS,
-                                     ultimo.onde, ultimo.palavra))
+        fora = itens[NUM_FIGURAS:]
+        print("%s tem %d palavras, e um pacote leva no máximo %d. Ficaram de fora %d:"
+              % (legivel(origem.capitalize()), len(itens), NUM_FIGURAS, len(fora)))
+        for item in fora:
+            print("  %s (%s)" % (item.palavra, legivel(item.onde)))
+        print("Para usá-las, monte um segundo pacote com elas, numa lista (ou pasta de "
+              "figuras) só delas e com outra pasta nova.")
         itens = itens[:NUM_FIGURAS]
+    return itens
+
+
+def monta(itens, destino, base, refaz, origem="a lista"):
+    itens = escolhe_palavras(itens, origem)
     copias = arquivos_da_base(base)
+    letras = "".join(l for (l, _), (_, r) in zip(ALFABETO, [c for c in copias
+                                                             if c[1].startswith("Imagens/Letras/")]))
+    sem_peca = [i.palavra for i in itens if any(c not in letras for c in i.palavra)]
+    if sem_peca:
+        raise Problema("as palavras %s têm acento ou cedilha, mas a pasta base '%s' só tem "
+                       "as letras de A a Z; use a pasta do jogo instalado (sem --base)"
+                       % (", ".join(sem_peca), base))
 
     figuras, problemas = [], []
     for item in itens:
@@ -433,8 +641,10 @@ def monta(itens, destino, base, origem="a lista"):
     if problemas:
         raise Problema("algumas figuras não abriram:\n" + "\n".join(problemas))
 
-    # Monta ao lado e só no fim põe no lugar: nada de pacote pela metade.
+    # Monta ao lado e só no fim põe no lugar: nada de pacote pela metade, e
+    # o pacote de antes fica inteiro até o novo estar pronto.
     pai = os.path.dirname(os.path.abspath(destino))
+    identidade = (le_identidade(destino) if refaz else None) or secrets.token_hex(4)
     obra = None
     try:
         os.makedirs(pai, exist_ok=True)
@@ -442,21 +652,37 @@ def monta(itens, destino, base, origem="a lista"):
         caminhos = []
         os.makedirs(os.path.join(obra, "Imagens", "Figuras"))
         for i, (item, im) in enumerate(zip(itens, figuras), start=1):
-            relativo = "Imagens/Figuras/%02d-%s.jpg" % (i, item.palavra.lower())
+            # Nomes de arquivo só em ASCII: valem em qualquer disco e locale.
+            relativo = "Imagens/Figuras/%02d-%s.jpg" % (i, sem_acento(item.palavra).lower())
             im.save(os.path.join(obra, relativo), "JPEG", quality=QUALIDADE, subsampling=0)
             caminhos.append(relativo)
-        for origem, relativo in copias:
+        for origem_base, relativo in copias:
             os.makedirs(os.path.dirname(os.path.join(obra, relativo)), exist_ok=True)
-            shutil.copyfile(origem, os.path.join(obra, relativo))
-        grava_texto(obra, "palavras.txt", "".join(i.palavra + "\n" for i in itens))
+            shutil.copyfile(origem_base, os.path.join(obra, relativo))
+        grava_texto(obra, "palavras.txt", "".join(i.palavra + "\n" for i in itens), "utf-8")
         grava_texto(obra, "path_img.txt", "".join(c + "\n" for c in caminhos))
         grava_texto(obra, "path_alfabeto.txt",
                     "".join(r + "\n" for _, r in copias if r.startswith("Imagens/Letras/")))
         grava_texto(obra, "CREDITOS.txt", creditos(itens, caminhos), "utf-8")
+        grava_identidade(obra, identidade)
         os.chmod(obra, 0o755)
-        if os.path.isdir(destino):
-            os.rmdir(destino)
-        os.rename(obra, destino)
+        if refaz:
+            velho = os.path.join(pai, ".monta-pacote-velho-" + secrets.token_hex(4))
+            os.rename(destino, velho)
+            try:
+                os.rename(obra, destino)
+            except OSError:
+                os.rename(velho, destino)
+                raise
+            # Uma pasta que era um link: sai o link, e o que ele apontava fica.
+            if os.path.islink(velho):
+                os.remove(velho)
+            else:
+                shutil.rmtree(velho, ignore_errors=True)
+        else:
+            if os.path.isdir(destino):
+                os.rmdir(destino)
+            os.rename(obra, destino)
     except OSError as erro:
         if obra:
             shutil.rmtree(obra, ignore_errors=True)
@@ -465,6 +691,7 @@ def monta(itens, destino, base, origem="a lista"):
         if obra:
             shutil.rmtree(obra, ignore_errors=True)
         raise
+    return len(itens)
 
 
 # --- Pacote Debian ---
@@ -514,18 +741,40 @@ def grava_normalizado(caminho, conteudo):
 
 
 def monta_deb(pacote):
-    """Faz quelvar-pacote-NOME_all.deb ao lado da pasta; devolve o caminho dele."""
+    """Faz quelvar-pacote-NOME-IDENTIDADE_all.deb ao lado da pasta; devolve o
+    caminho dele."""
     for catalogo in ("palavras.txt", "path_img.txt", "path_alfabeto.txt"):
         if not os.path.isfile(os.path.join(pacote, catalogo)):
             raise Problema("'%s' não é um pacote do Quelvar: falta %s" % (pacote, catalogo))
+    if not nome_em_utf8(os.path.abspath(pacote)):
+        raise Problema("o nome da pasta '%s' não está em UTF-8; renomeie a pasta com um "
+                       "nome escrito aqui, no teclado deste computador" % pacote)
     dpkg_deb = shutil.which("dpkg-deb")
     if not dpkg_deb:
         raise Problema("para fazer o pacote Debian é preciso o dpkg-deb, que vem em todo "
                        "Debian e Ubuntu; este computador não tem")
+    # Só vai o que o jogo lê: anotações, originais e o que um link traz de
+    # fora da pasta ficam nesta máquina.
+    vao, problemas = arquivos_nomeados(pacote)
+    if problemas:
+        raise Problema("'%s' tem arquivos nomeados nos catálogos que não podem ir no "
+                       "pacote:\n%s" % (pacote, "\n".join(problemas)))
+    _, fora = separa_arquivos(pacote)
+    if fora:
+        print("Ficam fora do .deb (os catálogos não os nomeiam):")
+        for nome_fora in fora:
+            print("  " + nome_fora)
+    palavras = le_texto(os.path.join(pacote, "palavras.txt")).split()
+    # A identidade é o que distingue dois pacotes de mesmo título, e ela
+    # fica na pasta: o .deb refeito daqui atualiza o instalado.
+    identidade = le_identidade(pacote)
+    nova = identidade is None
+    if nova:
+        identidade = secrets.token_hex(4)
     nome = nome_debian(pacote)
     exibido = re.sub(r"[\x00-\x1f\x7f;]", "", os.path.basename(os.path.abspath(pacote)))
-    pacote_deb = "quelvar-pacote-" + nome
-    instalado = "%s/%s" % (PASTA_PACOTES, nome)
+    pacote_deb = "quelvar-pacote-%s-%s" % (nome, identidade)
+    instalado = "%s/%s-%s" % (PASTA_PACOTES, nome, identidade)
     saida = os.path.join(os.path.dirname(os.path.abspath(pacote)), pacote_deb + "_all.deb")
     # A versão é o instante da montagem: um pacote refeito atualiza o antigo.
     instante = time.gmtime(int(os.environ.get("SOURCE_DATE_EPOCH", time.time())))
@@ -535,7 +784,9 @@ def monta_deb(pacote):
     raiz = tempfile.mkdtemp(prefix=".monta-deb-")
     try:
         dados = os.path.join(raiz, instalado.lstrip("/"))
-        shutil.copytree(pacote, dados, symlinks=False)
+        for relativo in vao:
+            os.makedirs(os.path.dirname(os.path.join(dados, relativo)), exist_ok=True)
+            shutil.copyfile(os.path.join(pacote, relativo), os.path.join(dados, relativo))
         figuras = le_texto(os.path.join(pacote, "path_img.txt")).split()
         if not figuras:
             raise Problema("'%s' não tem figuras em path_img.txt" % pacote)
@@ -614,9 +865,10 @@ def monta_deb(pacote):
             "Section: games\n"
             "Priority: optional\n"
             "Description: pacote de palavras %s para o Quelvar\n"
-            " As 28 figuras e palavras do pacote \"%s\" para o Quelvar, o jogo\n"
+            " As %d figuras e palavras do pacote \"%s\" para o Quelvar, o jogo\n"
             " de formar palavras. O pacote aparece no menu como \"Quelvar: %s\".\n"
-            % (pacote_deb, versao, quem, (bytes_total + 1023) // 1024, nome, exibido, exibido)
+            % (pacote_deb, versao, quem, (bytes_total + 1023) // 1024, nome,
+               min(len(palavras), NUM_FIGURAS), exibido, exibido)
         ).encode("utf-8"))
 
         temporario = saida + ".parcial"
@@ -628,6 +880,13 @@ def monta_deb(pacote):
                 os.remove(temporario)
             raise Problema("o dpkg-deb não conseguiu fazer o pacote:\n" + feito.stderr.strip())
         os.replace(temporario, saida)
+        if nova:
+            try:
+                grava_identidade(pacote, identidade)
+            except OSError as erro:
+                print("Aviso: não consegui guardar a identidade do pacote em '%s' (%s); "
+                      "um .deb refeito desta pasta terá outro nome e não atualizará este."
+                      % (pacote, motivo(erro)))
     except OSError as erro:
         raise Problema("não consegui fazer o pacote Debian '%s' (%s)" % (saida, motivo(erro)))
     finally:
@@ -649,6 +908,17 @@ def base_padrao():
     return None
 
 
+# A pasta do pacote, depois de posta no lugar: daí em diante, uma falha não
+# pode dizer que nada foi gravado.
+GRAVADA = []
+
+
+def o_que_ficou():
+    if GRAVADA:
+        return "a pasta do pacote ficou pronta em %s" % GRAVADA[0]
+    return "nada foi gravado"
+
+
 def executa(entrada, destino, base, deb):
     if destino is None:
         # Só o .deb de uma pasta de pacote já montada.
@@ -660,23 +930,28 @@ def executa(entrada, destino, base, deb):
         return
     if not os.path.exists(entrada):
         raise Problema("não achei a lista '%s'" % entrada)
-    confere_destino(destino)
+    refaz = confere_destino(destino)
     if base is None:
         base = base_padrao()
         if base is None:
             raise Problema("não achei o conteúdo do jogo; indique a pasta com --base")
     if os.path.isdir(entrada):
-        monta(le_pasta_de_figuras(entrada), destino, base, "a pasta de figuras")
+        n = monta(le_pasta_de_figuras(entrada), destino, base, refaz, "a pasta de figuras")
     else:
-        monta(le_lista(entrada), destino, base)
-    print("Pacote montado em %s com %d figuras." % (destino, NUM_FIGURAS))
+        n = monta(le_lista(entrada), destino, base, refaz)
+    GRAVADA.append(destino)
+    print("Pacote %s em %s com %d figuras." % ("montado de novo" if refaz else "montado",
+                                               destino, n))
     print("Para jogar: quelvar --pacote %s" % shlex.quote(destino))
     if deb:
         try:
             saida = monta_deb(destino)
-        except Problema as p:
+        except Exception as p:
+            # A pasta já foi gravada: o "nada foi gravado" seria mentira.
+            texto = (str(p) if isinstance(p, Problema) else
+                     "erro inesperado (%s: %s). Avise a equipe do Quelvar." % (type(p).__name__, p))
             raise Problema("%s\nA pasta do pacote ficou pronta em %s; só o .deb falhou."
-                           % (p, destino), nada_gravado=False)
+                           % (texto, destino), nada_gravado=False)
         print("Pacote Debian pronto: %s" % saida)
         print("Para instalar: sudo apt install %s" % shlex.quote(saida))
 
@@ -711,7 +986,7 @@ def main(argv):
     try:
         executa(args[0], args[1] if len(args) == 2 else None, base, deb)
     except Problema as p:
-        primeira, *outras = str(p).split("\n")
+        primeira, *outras = legivel(str(p)).split("\n")
         print("%s: %s" % (prog, primeira), file=sys.stderr)
         for linha in outras:
             print("  " + linha, file=sys.stderr)
@@ -719,21 +994,24 @@ def main(argv):
             print("Nada foi gravado.", file=sys.stderr)
         return 1
     except KeyboardInterrupt:
-        print("\n%s: interrompido; nada foi gravado." % prog, file=sys.stderr)
+        print("\n%s: interrompido; %s." % (prog, o_que_ficou()), file=sys.stderr)
         return 130
     except Exception as erro:
         # Rede de segurança: o professor não deve ver um traceback do Python.
-        print("%s: erro inesperado (%s: %s); nada foi gravado. Avise a equipe do Quelvar."
-              % (prog, type(erro).__name__, erro), file=sys.stderr)
+        print(legivel("%s: erro inesperado (%s: %s); %s. Avise a equipe do Quelvar."
+                      % (prog, type(erro).__name__, erro, o_que_ficou())), file=sys.stderr)
         return 1
     return 0
 
 
 if __name__ == "__main__":
+    # Um nome de arquivo que escapou do legivel() não derruba a mensagem.
+    for saida in (sys.stdout, sys.stderr):
+        saida.reconfigure(errors="backslashreplace")
     # As bibliotecas avisam em inglês; o que importa ao professor vai nas mensagens.
     warnings.simplefilter("ignore")
     try:
-        from PIL import Image, ImageOps
+        from PIL import Image
     except ImportError:
         print("%s: falta o pacote python3-pil (instale com: sudo apt install python3-pil)"
               % os.path.basename(sys.argv[0]), file=sys.stderr)

@@ -4,6 +4,7 @@
 // Uso: verifica-conteudo <pasta do jogo>
 // Cada problema sai numa linha. Saída 0 sem problemas, 1 com algum e 2 quando
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
+#include "Alfabeto.h"
 #include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
@@ -14,7 +15,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +35,13 @@ std::string L(const std::string& texto)
     return NaCodificacaoDoUsuario(texto);
 }
 
-constexpr int MIN_FIGURAS = 28;
-constexpr int NUM_LETRAS_ALFABETO = 26;
+// De 4 palavras em diante o jogo sorteia entre todas (até as 28 primeiras).
+constexpr int MIN_FIGURAS = 4;
 constexpr int MAX_LETRAS_PALAVRA = 10;
+// Nem catálogo nem arquivo fixo, mas da pasta do pacote: créditos, licenças
+// e a identidade que o montador guarda.
+const std::regex DOCUMENTO("(CREDITOS|LICEN(C|\xC3\x87)A|LICENSE|COPYING|LEIA-?ME).*|IDENTIDADE\\.txt",
+                           std::regex::icase);
 
 // Como cada imagem fixa precisa caber na tela.
 enum class Regra { Exato, NoMaximo };
@@ -87,11 +95,13 @@ private:
     // Lê as entradas pela mesma rotina do jogo: o que o jogo veria é o que
     // conferimos. Devolve false (e reclama) se o arquivo não pode ser lido.
     bool LeCatalogo(const char* nome, std::vector<std::string>& entradas);
-    void ConferePalavras(const std::vector<std::string>& palavras);
+    void ConferePalavras(const std::vector<std::string>& palavras, std::size_t num_letras);
     void ConfereFiguras(const std::vector<std::string>& caminhos);
     void ConfereLetras(const std::vector<std::string>& caminhos);
     void ConfereImagemFixa(const ImagemFixa& imagem);
     void ConfereSom(const char* caminho);
+    // Avisa, sem contar como problema, do que nada nomeia: não vai no .deb.
+    void AvisaNaoNomeados(const std::vector<std::string>& figuras, const std::vector<std::string>& letras);
 
     // Carrega a imagem pelo leitor do jogo; se não der, reclama com `quem` e
     // devolve false.
@@ -203,6 +213,22 @@ std::size_t Caracteres(const std::string& texto)
     return n;
 }
 
+// Letras do jogo (um byte cada) de volta em UTF-8.
+std::string EmUtf8(const std::string& letras)
+{
+    std::string texto;
+    for (char letra : letras) {
+        const int c = CodigoDaLetra(letra);
+        if (c < 0x80) {
+            texto += letra;
+        } else {
+            texto += static_cast<char>(0xC0 | (c >> 6));
+            texto += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return texto;
+}
+
 std::string Tamanho(int largura, int altura)
 {
     return std::to_string(largura) + "x" + std::to_string(altura);
@@ -224,15 +250,23 @@ bool Verificacao::LeCatalogo(const char* nome, std::vector<std::string>& entrada
     return true;
 }
 
-void Verificacao::ConferePalavras(const std::vector<std::string>& palavras)
+void Verificacao::ConferePalavras(const std::vector<std::string>& palavras, std::size_t num_letras)
 {
     for (std::size_t i = 0; i < palavras.size(); ++i) {
         const std::string& p = palavras[i];
-        bool so_maiusculas = true;
-        for (char c : p)
-            so_maiusculas = so_maiusculas && c >= 'A' && c <= 'Z';
-        if (!so_maiusculas)
-            Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem caracteres fora de A-Z");
+        // Em UTF-8: cada acentuada são dois bytes que o jogo lê como uma letra.
+        const std::string letras = PalavraEmLetras(p);
+        bool do_jogo = EmUtf8(letras) == p, acentuada = false;
+        for (char c : letras) {
+            do_jogo = do_jogo && EntradaDaLetra(CodigoDaLetra(c)) >= 0;
+            acentuada = acentuada || EntradaDaLetra(CodigoDaLetra(c)) >= NUM_LETRAS_AZ;
+        }
+        if (!do_jogo)
+            Problema(Entrada(CATALOGO_PALAVRAS, i, p)
+                     + L(" tem caracteres que n\xe3o s\xe3o letras do jogo (A-Z e \xc1\xc2\xc3\xc0\xc7\xc9\xca\xcd\xd3\xd4\xd5\xda, em UTF-8)"));
+        else if (acentuada && num_letras < static_cast<std::size_t>(NUM_LETRAS_ALFABETO))
+            Problema(Entrada(CATALOGO_PALAVRAS, i, p)
+                     + L(" tem acento ou cedilha, mas path_alfabeto.txt n\xe3o tem as letras acentuadas"));
         if (Caracteres(p) > static_cast<std::size_t>(MAX_LETRAS_PALAVRA))
             Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem " + std::to_string(Caracteres(p))
                      + L(" caracteres; o m\xe1ximo \xe9 ") + std::to_string(MAX_LETRAS_PALAVRA));
@@ -298,7 +332,7 @@ void Verificacao::ConfereLetras(const std::vector<std::string>& caminhos)
 {
     for (std::size_t i = 0; i < caminhos.size(); ++i) {
         const std::string letra = i < static_cast<std::size_t>(NUM_LETRAS_ALFABETO)
-                                      ? " (" + std::string(1, static_cast<char>('A' + i)) + ")"
+                                      ? " (" + EmUtf8(std::string(1, static_cast<char>(LetraDaEntrada(static_cast<int>(i))))) + ")"
                                       : "";
         const std::string quem = Entrada(CATALOGO_ALFABETO, i, caminhos[i], letra);
         int largura = 0, altura = 0;
@@ -340,6 +374,44 @@ void Verificacao::ConfereSom(const char* caminho)
         Problema(Fixo(caminho) + " tem um tamanho RIFF que passa do fim do arquivo");
 }
 
+void Verificacao::AvisaNaoNomeados(const std::vector<std::string>& figuras, const std::vector<std::string>& letras)
+{
+    std::set<std::string> nomeados = {CATALOGO_PALAVRAS, CATALOGO_FIGURAS, CATALOGO_ALFABETO};
+    nomeados.insert(std::begin(ARQUIVOS_FIXOS), std::end(ARQUIVOS_FIXOS));
+    nomeados.insert(figuras.begin(), figuras.end());
+    nomeados.insert(letras.begin(), letras.end());
+    std::set<std::string> normais, pastas;
+    for (const std::string& nome : nomeados) {
+        const fs::path normal = fs::path(nome).lexically_normal();
+        normais.insert(normal.string());
+        for (fs::path p = normal.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
+            pastas.insert(p.string());
+    }
+    std::vector<std::string> fora;
+    std::error_code erro;
+    fs::recursive_directory_iterator it(pasta_, fs::directory_options::skip_permission_denied, erro);
+    for (; !erro && it != fs::recursive_directory_iterator(); it.increment(erro)) {
+        const std::string relativo = it->path().lexically_relative(pasta_).string();
+        std::error_code e;
+        // Links para pastas não são seguidos: ficam de fora como um nome só.
+        if (it->is_directory(e) && !it->is_symlink(e)) {
+            // Uma pasta nomeada como arquivo já saiu como problema.
+            if (normais.count(relativo)) {
+                it.disable_recursion_pending();
+            } else if (!pastas.count(relativo)) {
+                fora.push_back(relativo + "/");
+                it.disable_recursion_pending();
+            }
+        } else if (!normais.count(relativo)
+                   && !(relativo.find('/') == std::string::npos && std::regex_match(relativo, DOCUMENTO))) {
+            fora.push_back(relativo);
+        }
+    }
+    std::sort(fora.begin(), fora.end());
+    for (const std::string& nome : fora)
+        std::cout << "Aviso: " << Seguro(nome) << L(" n\xe3o \xe9 nomeado pelos cat\xe1logos e n\xe3o vai no .deb do pacote\n");
+}
+
 int Verificacao::Executa()
 {
     std::vector<std::string> palavras, figuras, letras;
@@ -359,17 +431,19 @@ int Verificacao::Executa()
     if (tem_palavras && tem_figuras && palavras.size() != figuras.size())
         Problema("path_img.txt: " + std::to_string(figuras.size()) + " entradas, mas palavras.txt tem "
                  + std::to_string(palavras.size()) + L("; os dois devem ter o mesmo n\xfamero"));
-    if (tem_letras && letras.size() != static_cast<std::size_t>(NUM_LETRAS_ALFABETO))
+    if (tem_letras && letras.size() != static_cast<std::size_t>(NUM_LETRAS_AZ)
+        && letras.size() != static_cast<std::size_t>(NUM_LETRAS_ALFABETO))
         Problema("path_alfabeto.txt: " + std::to_string(letras.size())
-                 + " entradas; devem ser 26, de A a Z");
+                 + L(" entradas; devem ser 26, de A a Z, ou 38, com \xc1\xc2\xc3\xc0\xc7\xc9\xca\xcd\xd3\xd4\xd5\xda depois do Z"));
 
-    ConferePalavras(palavras);
+    ConferePalavras(palavras, letras.size());
     ConfereFiguras(figuras);
     ConfereLetras(letras);
     for (const ImagemFixa& imagem : IMAGENS_FIXAS)
         ConfereImagemFixa(imagem);
     for (const char* som : SONS)
         ConfereSom(som);
+    AvisaNaoNomeados(figuras, letras);
 
     if (problemas_ == 0) {
         std::cout << L("Conte\xfa" "do v\xe1lido: ") << palavras.size() << " palavras, " << letras.size()
