@@ -17,8 +17,9 @@ int main(int argc, char** argv)
     const bool cheia = argc > 1 && std::strcmp(argv[1], "--tela-cheia") == 0;
     int w = 800, h = 600;
     ALLEGRO_MONITOR_INFO tela;
+    // Do tamanho da tela, no canto: o bench roda sem gerenciador de janelas,
+    // e pedir ALLEGRO_FULLSCREEN_WINDOW ali faria a Allegro esperar 1 s.
     if (cheia && al_get_monitor_info(0, &tela)) {
-        al_set_new_display_flags(ALLEGRO_FULLSCREEN_WINDOW);
         al_set_new_bitmap_flags(al_get_new_bitmap_flags() | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
         w = tela.x2 - tela.x1;
         h = tela.y2 - tela.y1;

@@ -3,6 +3,8 @@
 
 #include "LeitorImagem.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +52,8 @@ ALLEGRO_BITMAP* quadro = nullptr;
 bool tela_cheia_pedida = false;
 enum class TelaCheia { por_decidir, sim, nao };
 TelaCheia tela_cheia = TelaCheia::por_decidir;
+// Na tela cheia, se ela é pedida ao gerenciador de janelas (ver abaixo).
+bool pede_ao_gerenciador = false;
 
 // Tamanho em que o jogo desenha, e como ele aparece na janela atual.
 int largura_jogo = 0;
@@ -83,6 +87,47 @@ bool CabeJanela(int largura, int altura)
     return tela.x2 - tela.x1 >= largura + MOLDURA_LARGURA && tela.y2 - tela.y1 >= altura + MOLDURA_ALTURA;
 }
 
+// Há um gerenciador de janelas no servidor X? Pedir a tela cheia à Allegro
+// (ALLEGRO_FULLSCREEN_WINDOW) a faz esperar 1 s que alguém mude o tamanho da
+// janela; sem gerenciador ninguém muda, e cada tela levaria 1 s a mais para
+// abrir. A Xlib já está carregada pela Allegro: procurada em tempo de
+// execução, como em main.cpp. Na dúvida, diz que há.
+bool HaGerenciadorDeJanelas()
+{
+    using Abre = void* (*)(const char*);
+    using Fecha = int (*)(void*);
+    using Atomo = unsigned long (*)(void*, const char*, int);
+    using Raiz = unsigned long (*)(void*);
+    using Propriedade = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*,
+                                int*, unsigned long*, unsigned long*, unsigned char**);
+    using Libera = int (*)(void*);
+    auto abre = reinterpret_cast<Abre>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    auto fecha = reinterpret_cast<Fecha>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    auto atomo = reinterpret_cast<Atomo>(dlsym(RTLD_DEFAULT, "XInternAtom"));
+    auto raiz = reinterpret_cast<Raiz>(dlsym(RTLD_DEFAULT, "XDefaultRootWindow"));
+    auto propriedade = reinterpret_cast<Propriedade>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
+    auto libera = reinterpret_cast<Libera>(dlsym(RTLD_DEFAULT, "XFree"));
+    if (!abre || !fecha || !atomo || !raiz || !propriedade || !libera)
+        return true;
+    void* x = abre(nullptr);
+    if (x == nullptr)
+        return true;
+    // O gerenciador (EWMH) anuncia-se nesta propriedade da janela raiz.
+    bool ha = false;
+    if (unsigned long marca = atomo(x, "_NET_SUPPORTING_WM_CHECK", 1)) {
+        unsigned long tipo = 0, n = 0, resto = 0;
+        int formato = 0;
+        unsigned char* dados = nullptr;
+        if (propriedade(x, raiz(x), marca, 0, 1, 0, 0 /* AnyPropertyType */, &tipo, &formato, &n, &resto, &dados)
+            == 0)
+            ha = n > 0;
+        if (dados != nullptr)
+            libera(dados);
+    }
+    fecha(x);
+    return ha;
+}
+
 // Escala e faixas para a janela do tamanho que ela tem agora.
 void CalculaAmpliacao(ALLEGRO_DISPLAY* janela)
 {
@@ -100,6 +145,26 @@ void CalculaAmpliacao(ALLEGRO_DISPLAY* janela)
     al_identity_transform(&ampliacao);
     al_scale_transform(&ampliacao, static_cast<float>(escala), static_cast<float>(escala));
     al_translate_transform(&ampliacao, static_cast<float>(origem_x), static_cast<float>(origem_y));
+}
+
+// Só as faixas pretas em volta do jogo ampliado, no buffer de trás atual:
+// limpar a tela inteira a cada desenho custava ~2 ms a mais em 1920 x 1080.
+void LimpaFaixas()
+{
+    const int w = largura_janela, h = altura_janela;
+    const int lw = static_cast<int>(std::lround(largura_jogo * escala));
+    const int lh = static_cast<int>(std::lround(altura_jogo * escala));
+    const int faixas[4][4] = {{0, 0, origem_x, h},
+                              {origem_x + lw, 0, w - origem_x - lw, h},
+                              {0, 0, w, origem_y},
+                              {0, origem_y + lh, w, h - origem_y - lh}};
+    for (const auto& f : faixas) {
+        if (f[2] > 0 && f[3] > 0) {
+            al_set_clipping_rectangle(f[0], f[1], f[2], f[3]);
+            al_clear_to_color(al_map_rgb(0, 0, 0));
+        }
+    }
+    al_reset_clipping_rectangle();
 }
 
 // O buffer de trás inteiro preto (faixas incluídas), já com a ampliação.
@@ -201,7 +266,7 @@ void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)
     al_set_target_backbuffer(janela);
     // Este caminho perde o buffer de trás a cada flip: as faixas também.
     if (ampliada)
-        al_clear_to_color(al_map_rgb(0, 0, 0));
+        LimpaFaixas();
     al_draw_bitmap(desenho, 0, 0, 0);
     al_flip_display();
 }
@@ -278,6 +343,7 @@ ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
         constexpr int LINEAR = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
         const int sem_filtro = al_get_new_bitmap_flags() & ~LINEAR;
         al_set_new_bitmap_flags(tela_cheia == TelaCheia::sim ? sem_filtro | LINEAR : sem_filtro);
+        pede_ao_gerenciador = tela_cheia == TelaCheia::sim && HaGerenciadorDeJanelas();
     }
     // Os avisos de janela descoberta, para desenhá-la de novo.
     int flags = (al_get_new_display_flags() & ~ALLEGRO_FULLSCREEN_WINDOW) | ALLEGRO_GENERATE_EXPOSE_EVENTS;
@@ -285,8 +351,10 @@ ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
     ALLEGRO_MONITOR_INFO tela;
     if (tela_cheia == TelaCheia::sim && Tela(tela)) {
         // Já do tamanho da tela e no canto dela: sem gerenciador de janelas
-        // (um quiosque só com o X) ninguém atenderia o pedido de tela cheia.
-        flags |= ALLEGRO_FULLSCREEN_WINDOW;
+        // (um quiosque só com o X) ninguém atenderia o pedido de tela cheia,
+        // e a janela assim já a ocupa inteira.
+        if (pede_ao_gerenciador)
+            flags |= ALLEGRO_FULLSCREEN_WINDOW;
         w = tela.x2 - tela.x1;
         h = tela.y2 - tela.y1;
         al_set_new_window_position(tela.x1, tela.y1);

@@ -132,6 +132,19 @@ protected:
         jogo = std::make_unique<ProcessoJogo>(QUELVAR_PROGRAMA, kit.pasta);
         jogo->DefineAmbiente("DISPLAY", servidor->Display());
     }
+    // A tela inicial como a janela comum a mostra, no servidor de sempre.
+    ImagemJanela TelaInicialComum()
+    {
+        Inicia();
+        Janela inicio = EsperaTelaInicial();
+        std::optional<ImagemJanela> comum = x->LeImagem(inicio);
+        if (!comum)
+            Falha("a tela inicial sumiu antes de ser lida");
+        x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
+        TerminaBem();
+        return *comum;
+    }
+
     // Jogo e cliente saem antes do servidor deles.
     void TearDown() override
     {
@@ -148,26 +161,20 @@ class TelaCheia : public NoutroServidor, public ::testing::WithParamInterface<Ta
 TEST_P(TelaCheia, MostraOJogoAmpliadoEOsCliquesCaemNoLugar)
 {
     const TamanhoDeTela& t = GetParam();
-    // A tela inicial como a janela comum a mostra, no servidor de sempre.
-    Inicia();
-    Janela inicio = EsperaTelaInicial();
-    std::optional<ImagemJanela> comum = x->LeImagem(inicio);
-    ASSERT_TRUE(comum);
-    x->Clica(inicio, PONTO_SAIR.x, PONTO_SAIR.y);
-    TerminaBem();
+    const ImagemJanela comum = TelaInicialComum();
 
     MudaPara(t.largura, t.altura);
     jogo->DefineArgumentos(t.argumentos);
     x->UsaTelaCheia(t.largura, t.altura);
     Inicia();
-    inicio = EsperaTelaInicial();
+    Janela inicio = EsperaTelaInicial();
     std::optional<ImagemJanela> cheia = x->LeImagem(inicio);
     ASSERT_TRUE(cheia);
     ASSERT_EQ(cheia->largura, t.largura);
     ASSERT_EQ(cheia->altura, t.altura);
     // O filtro linear, que as figuras de cor sólida não mostram, é conferido
     // em desenho_teste.
-    Comparacao c = ComparaAmpliada(*comum, *cheia);
+    Comparacao c = ComparaAmpliada(comum, *cheia);
     EXPECT_EQ(c.diferentes, 0);
     EXPECT_EQ(c.faixa_suja, 0);
 
@@ -188,10 +195,44 @@ INSTANTIATE_TEST_SUITE_P(Telas, TelaCheia,
                              TamanhoDeTela{1024, 600, {}},
                              // nem as peças caberiam
                              TamanhoDeTela{640, 480, {}},
-                             TamanhoDeTela{1920, 1080, {"--tela-cheia"}}),
+                             TamanhoDeTela{1920, 1080, {"--tela-cheia"}},
+                             // quadro interativo de sala
+                             TamanhoDeTela{3840, 2160, {"--tela-cheia"}}),
                          [](const auto& info) {
                              return std::to_string(info.param.largura) + "x" + std::to_string(info.param.altura);
                          });
+
+// Com um gerenciador de janelas, que põe a janela de tela cheia numa moldura
+// e pode mudá-la de tamanho: a imagem é a mesma, e minimizada e restaurada
+// ela volta inteira.
+TEST_F(NoutroServidor, TelaCheiaComGerenciadorDeJanelas)
+{
+    const ImagemJanela comum = TelaInicialComum();
+    MudaPara(1366, 768, true);
+    jogo->DefineArgumentos({"--tela-cheia"});
+    x->UsaTelaCheia(1366, 768);
+    Inicia();
+    Janela cliente = x->EsperaCliente(TITULO, PRAZO_JANELA);
+    ASSERT_NE(cliente, NENHUMA_JANELA);
+    for (const Prova& prova : PROVAS_INICIO)
+        ExigeCor(cliente, prova.ponto, CorDe(prova.figura), prova.oque);
+    Assenta();
+    std::optional<ImagemJanela> cheia = x->LeImagem(cliente);
+    ASSERT_TRUE(cheia);
+    ASSERT_EQ(cheia->largura, 1366);
+    ASSERT_EQ(cheia->altura, 768);
+    Comparacao c = ComparaAmpliada(comum, *cheia);
+    EXPECT_EQ(c.diferentes, 0);
+    EXPECT_EQ(c.faixa_suja, 0);
+    x->Minimiza(cliente);
+    ASSERT_TRUE(x->EsperaSumir(cliente, PRAZO_JANELA)) << "a janela não minimizou";
+    x->Restaura(cliente);
+    ASSERT_GE(Aguarda([&] { return x->Visivel(cliente); }, Agora(), PRAZO_JANELA, 0.001), 0);
+    for (const Prova& prova : PROVAS_INICIO)
+        ExigeCor(cliente, prova.ponto, CorDe(prova.figura), prova.oque + std::string(", restaurada"));
+    x->PedeFechar(cliente);
+    TerminaBem();
+}
 
 // --- Sem Sair ---
 
