@@ -528,13 +528,20 @@ TEST_P(FiguraEmOutroFormato, SoOCabecalhoFalhaComAMensagemDoLugar)
         jogo->Escreve(novo, LeArquivo(jogo->Pasta() / novo).substr(0, 20));
     Inicia();
     Joga(lugar.cenario, false);
-    ResultadoJogo r = TerminaBem();
+    ResultadoJogo r = Termina(StatusDo(lugar.cenario));
     // A mensagem da figura do jogo é o caminho dela, agora com a extensão
     // nova.
     std::string erro = lugar.erro;
     if (lugar.nome == "figura")
         erro = PASTA_FIGURAS + std::string("f05.") + formato;
     EXPECT_EQ(r.erro, erro);
+    // O que encerra o jogo também aparece numa janela, com a mesma mensagem.
+    if (StatusDo(lugar.cenario) != 0) {
+        ASSERT_TRUE(aviso.has_value()) << "nenhuma janela de falha";
+        EXPECT_EQ(aviso->detalhe, erro.substr(0, erro.find_last_not_of('\n') + 1));
+    } else {
+        EXPECT_FALSE(aviso.has_value()) << "janela de falha num jogo que seguiu";
+    }
 }
 
 std::vector<FormatoNoLugar> FormatosNosLugares()

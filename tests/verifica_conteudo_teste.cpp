@@ -171,10 +171,10 @@ TEST(VerificaConteudo, MensagensNaCodificacaoDoLocale)
     };
     const std::string pasta = "/nao/existe/ma\xc3\xa7\xc3\xa3";
     const Caso casos[] = {
-        {"C.UTF-8", "Conte\xc3\xba" "do v\xc3\xa1lido: 28 palavras, 26 letras.\n",
+        {"C.UTF-8", "Conte\xc3\xba" "do v\xc3\xa1lido: 28 palavras, 38 letras.\n",
          pasta + ": pasta n\xc3\xa3o encontrada\n"},
-        {"pt_BR.ISO-8859-1", "Conte\xfa" "do v\xe1lido: 28 palavras, 26 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
-        {"C", "Conte\xfa" "do v\xe1lido: 28 palavras, 26 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
+        {"pt_BR.ISO-8859-1", "Conte\xfa" "do v\xe1lido: 28 palavras, 38 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
+        {"C", "Conte\xfa" "do v\xe1lido: 28 palavras, 38 letras.\n", pasta + ": pasta n\xe3o encontrada\n"},
     };
     for (const Caso& c : casos) {
         const Ambiente ambiente = AmbienteDoLocale(c.locale);
@@ -314,6 +314,7 @@ TEST_F(PacoteEstragado, CadaDefeitoViraUmaLinhaSegura)
              p.TrocaEntrada("path_img.txt", 3, "Imagens/Figuras/f03.gif");
          },
          {"path_img.txt, entrada 4: \"Imagens/Figuras/f03.gif\" não é uma figura em JPEG, PNG, BMP, TGA ou PCX",
+          "Aviso: Imagens/Figuras/f03.jpg não é nomeado pelos catálogos e não vai no .deb do pacote",
           "1 problema encontrado."}},
         // Só a assinatura e o cabeçalho IHDR: o tamanho é recusado antes de
         // qualquer pixel, como num JPEG.
