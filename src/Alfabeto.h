@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "Utf8.h"
+
 // A-Z são as entradas 0 a 25; as acentuadas vêm depois, nesta ordem, para
 // que um catálogo de 26 letras continue valendo.
 constexpr int NUM_LETRAS_AZ = 26;
@@ -49,16 +51,14 @@ constexpr int LetraSemAcento(int codigo)
 inline std::string PalavraEmLetras(const std::string& utf8)
 {
     std::string letras;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const unsigned char d = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        // U+0080..U+00FF em UTF-8 são C2 ou C3 e um byte de continuação:
-        // viram o byte Latin-1 do mesmo número.
-        if ((c == 0xC2 || c == 0xC3) && (d & 0xC0) == 0x80) {
-            letras += static_cast<char>(((c & 0x03) << 6) | (d & 0x3F));
-            ++i;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t ponto = 0;
+        // U+0080..U+00FF viram o byte Latin-1 do mesmo número.
+        if (SequenciaUtf8(utf8, i, ponto) == 2 && ponto <= 0xFF) {
+            letras += static_cast<char>(ponto);
+            i += 2;
         } else {
-            letras += static_cast<char>(c);
+            letras += utf8[i++];
         }
     }
     return letras;

@@ -1,6 +1,8 @@
 // Abertura total e limitada de arquivos de fora.
 #include "Arquivo.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -139,49 +141,6 @@ long long LeDe(const Descritor& arquivo, std::size_t inicio, std::size_t n, char
 
 #endif
 
-// Sequência UTF-8 estrita em `s` a partir de `i`: avança `i` e devolve o
-// ponto de código, ou -1 (sobrelonga, substituto, além de U+10FFFF, cortada).
-long DecodificaUtf8(const std::string& s, std::size_t& i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int extras;
-    long ponto;
-    unsigned char minimo = 0x80, maximo = 0xBF; // faixa do segundo byte
-    if (c < 0x80) {
-        ++i;
-        return c;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        extras = 1;
-        ponto = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        extras = 2;
-        ponto = c & 0x0F;
-        if (c == 0xE0)
-            minimo = 0xA0;
-        if (c == 0xED)
-            maximo = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        extras = 3;
-        ponto = c & 0x07;
-        if (c == 0xF0)
-            minimo = 0x90;
-        if (c == 0xF4)
-            maximo = 0x8F;
-    } else {
-        return -1;
-    }
-    if (s.size() - i <= static_cast<std::size_t>(extras))
-        return -1;
-    for (int k = 1; k <= extras; ++k) {
-        const unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if (d < (k == 1 ? minimo : 0x80) || d > (k == 1 ? maximo : 0xBF))
-            return -1;
-        ponto = ponto << 6 | (d & 0x3F);
-    }
-    i += extras + 1;
-    return ponto;
-}
-
 // 0x80 a 0x9F no Windows-1252; os cinco buracos ficam como no Latin-1.
 constexpr char16_t JANELAS_1252[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -198,9 +157,11 @@ std::u16string CaminhoEmUtf16(const std::string& caminho)
     std::u16string utf16;
     std::size_t i = 0;
     while (i < nome.size()) {
-        const long ponto = DecodificaUtf8(nome, i);
-        if (ponto < 0)
+        char32_t ponto = 0;
+        const std::size_t n = SequenciaUtf8(nome, i, ponto);
+        if (n == 0)
             break;
+        i += n;
         if (ponto >= 0x10000) {
             utf16 += static_cast<char16_t>(0xD800 + ((ponto - 0x10000) >> 10));
             utf16 += static_cast<char16_t>(0xDC00 + ((ponto - 0x10000) & 0x3FF));

@@ -1,6 +1,8 @@
 // Mensagens do jogo.
 #include "Aviso.h"
 
+#include "Utf8.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -32,48 +34,6 @@ bool UsuarioUsaUtf8()
     return utf8;
 }
 
-void AcrescentaUtf8(std::string& saida, unsigned char c)
-{
-    if (c < 0x80) {
-        saida += static_cast<char>(c);
-    } else {
-        saida += static_cast<char>(0xC0 | (c >> 6));
-        saida += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Tamanho da sequência UTF-8 válida que começa em `i`; 0 se não há uma.
-std::size_t SequenciaUtf8(const std::string& s, std::size_t i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size())
-        return 0;
-    unsigned long codigo = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80)
-            return 0;
-        codigo = codigo << 6 | (d & 0x3F);
-    }
-    // Formas longas, substitutos e além de U+10FFFF não valem.
-    static const unsigned long menor[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codigo < menor[n] || codigo > 0x10FFFF || (codigo >= 0xD800 && codigo <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-bool Utf8Valido(const std::string& s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = SequenciaUtf8(s, i);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
 // Bytes de origem incerta (o motivo pode ser um caminho de catálogo) em
 // UTF-8, para a janela: UTF-8 válido fica como está; o resto é lido como
 // Latin-1, a codificação das mensagens do código.
@@ -81,10 +41,7 @@ std::string ParaUtf8(const std::string& bytes)
 {
     if (Utf8Valido(bytes))
         return bytes;
-    std::string saida;
-    for (unsigned char c : bytes)
-        AcrescentaUtf8(saida, c);
-    return saida;
+    return Latin1EmUtf8(bytes);
 }
 
 // O programa do aviso mora ao lado do jogo, instalado ou no build.
@@ -123,13 +80,7 @@ std::string MotivoParaATela(const std::string& motivo)
 
 std::string NaCodificacaoDoUsuario(const std::string& texto)
 {
-    if (!UsuarioUsaUtf8())
-        return texto;
-    std::string saida;
-    saida.reserve(texto.size() + texto.size() / 8);
-    for (unsigned char c : texto)
-        AcrescentaUtf8(saida, c);
-    return saida;
+    return UsuarioUsaUtf8() ? Latin1EmUtf8(texto) : texto;
 }
 
 void Avisa(const std::string& texto, std::FILE* saida)

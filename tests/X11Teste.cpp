@@ -94,6 +94,20 @@ Cor CorDoPixel(XImage* imagem, int x, int y)
     return Rgb(Canal(p, imagem->red_mask), Canal(p, imagem->green_mask), Canal(p, imagem->blue_mask));
 }
 
+// Um pedido a `janela` como os de um gerenciador ou de uma barra de tarefas:
+// o átomo `tipo`, o primeiro dado e a hora de agora.
+XEvent MensagemDoCliente(Display* display, Window janela, const char* tipo, long dado)
+{
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = janela;
+    evento.xclient.message_type = XInternAtom(display, tipo, False);
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = dado;
+    evento.xclient.data.l[1] = CurrentTime;
+    return evento;
+}
+
 } // namespace
 
 namespace {
@@ -423,13 +437,8 @@ double X11Teste::Clica(Window janela, int x, int y, int botao, double apertado_s
 
 void X11Teste::PedeFechar(Window janela)
 {
-    XEvent evento{};
-    evento.xclient.type = ClientMessage;
-    evento.xclient.window = janela;
-    evento.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    evento.xclient.format = 32;
-    evento.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    evento.xclient.data.l[1] = CurrentTime;
+    XEvent evento = MensagemDoCliente(display, janela, "WM_PROTOCOLS",
+                                      static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
     VigiaErros vigia(display);
     XSendEvent(display, janela, False, NoEventMask, &evento);
 }
@@ -513,13 +522,8 @@ void X11Teste::Restaura(Window janela)
 {
     // Como um clique na barra de tarefas: o pedido de ativar, e o mapear do
     // ICCCM para quem não conhece o EWMH.
-    XEvent evento{};
-    evento.xclient.type = ClientMessage;
-    evento.xclient.window = janela;
-    evento.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    evento.xclient.format = 32;
-    evento.xclient.data.l[0] = 2;
-    evento.xclient.data.l[1] = CurrentTime;
+    // Fonte 2: o pedido vem de um pager ou de uma barra de tarefas.
+    XEvent evento = MensagemDoCliente(display, janela, "_NET_ACTIVE_WINDOW", 2);
     XSendEvent(display, raiz, False, SubstructureRedirectMask | SubstructureNotifyMask, &evento);
     XMapRaised(display, janela);
     XSync(display, False);

@@ -10,6 +10,7 @@
 #include "Catalogo.h"
 #include "LeitorImagem.h"
 #include "LeitorWav.h"
+#include "Utf8.h"
 
 #include <allegro5/allegro.h>
 
@@ -128,18 +129,9 @@ std::string Seguro(const std::string& texto)
     };
     for (std::size_t i = 0; i < texto.size();) {
         const unsigned char c = static_cast<unsigned char>(texto[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool valido = n > 0 && i + n <= texto.size();
-        unsigned long codigo = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; valido && k < n; ++k) {
-            const unsigned char d = static_cast<unsigned char>(texto[i + k]);
-            valido = (d & 0xC0) == 0x80;
-            codigo = codigo << 6 | (d & 0x3F);
-        }
-        // Formas longas, substitutos e além de U+10FFFF também são inválidos.
-        static const unsigned long menor[] = {0, 0, 0x80, 0x800, 0x10000};
-        valido = valido && codigo >= menor[n] && codigo <= 0x10FFFF && !(codigo >= 0xD800 && codigo <= 0xDFFF);
-        if (!valido) {
+        char32_t codigo = 0;
+        const std::size_t n = SequenciaUtf8(texto, i, codigo);
+        if (n == 0) {
             escapa(c);
             ++i;
         } else if (n == 1 && (c < 0x20 || c == 0x7F)) {
@@ -204,31 +196,6 @@ std::string Fixo(const char* caminho)
     return std::string(caminho) + ":";
 }
 
-// Letras de um texto UTF-8: "MAÇÃ" tem 4, não 6.
-std::size_t Caracteres(const std::string& texto)
-{
-    std::size_t n = 0;
-    for (unsigned char c : texto)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Letras do jogo (um byte cada) de volta em UTF-8.
-std::string EmUtf8(const std::string& letras)
-{
-    std::string texto;
-    for (char letra : letras) {
-        const int c = CodigoDaLetra(letra);
-        if (c < 0x80) {
-            texto += letra;
-        } else {
-            texto += static_cast<char>(0xC0 | (c >> 6));
-            texto += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return texto;
-}
-
 std::string Tamanho(int largura, int altura)
 {
     return std::to_string(largura) + "x" + std::to_string(altura);
@@ -256,7 +223,7 @@ void Verificacao::ConferePalavras(const std::vector<std::string>& palavras, std:
         const std::string& p = palavras[i];
         // Em UTF-8: cada acentuada são dois bytes que o jogo lê como uma letra.
         const std::string letras = PalavraEmLetras(p);
-        bool do_jogo = EmUtf8(letras) == p, acentuada = false;
+        bool do_jogo = Latin1EmUtf8(letras) == p, acentuada = false;
         for (char c : letras) {
             do_jogo = do_jogo && EntradaDaLetra(CodigoDaLetra(c)) >= 0;
             acentuada = acentuada || EntradaDaLetra(CodigoDaLetra(c)) >= NUM_LETRAS_AZ;
@@ -267,8 +234,8 @@ void Verificacao::ConferePalavras(const std::vector<std::string>& palavras, std:
         else if (acentuada && num_letras < static_cast<std::size_t>(NUM_LETRAS_ALFABETO))
             Problema(Entrada(CATALOGO_PALAVRAS, i, p)
                      + L(" tem acento ou cedilha, mas path_alfabeto.txt n\xe3o tem as letras acentuadas"));
-        if (Caracteres(p) > static_cast<std::size_t>(MAX_LETRAS_PALAVRA))
-            Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem " + std::to_string(Caracteres(p))
+        if (CaracteresUtf8(p) > static_cast<std::size_t>(MAX_LETRAS_PALAVRA))
+            Problema(Entrada(CATALOGO_PALAVRAS, i, p) + " tem " + std::to_string(CaracteresUtf8(p))
                      + L(" caracteres; o m\xe1ximo \xe9 ") + std::to_string(MAX_LETRAS_PALAVRA));
     }
 }
@@ -332,7 +299,7 @@ void Verificacao::ConfereLetras(const std::vector<std::string>& caminhos)
 {
     for (std::size_t i = 0; i < caminhos.size(); ++i) {
         const std::string letra = i < static_cast<std::size_t>(NUM_LETRAS_ALFABETO)
-                                      ? " (" + EmUtf8(std::string(1, static_cast<char>(LetraDaEntrada(static_cast<int>(i))))) + ")"
+                                      ? " (" + Latin1EmUtf8(std::string(1, static_cast<char>(LetraDaEntrada(static_cast<int>(i))))) + ")"
                                       : "";
         const std::string quem = Entrada(CATALOGO_ALFABETO, i, caminhos[i], letra);
         int largura = 0, altura = 0;
