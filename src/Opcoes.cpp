@@ -37,9 +37,10 @@ const char VERSAO[] = "quelvar " QUELVAR_VERSAO "\n"
                       "alter\xe1-lo e redistribu\xed-lo.\n"
                       "N\xc3O H\xc1 GARANTIA, na m\xe1xima extens\xe3o permitida em lei.\n";
 
-void Escreve(const char* texto, size_t tamanho)
+// No stdout, na codificação de quem pediu, e já entregue: o programa sai logo.
+void Escreve(const char* texto)
 {
-    std::fwrite(texto, 1, tamanho, stdout);
+    Avisa(texto, stdout);
     std::fflush(stdout);
 }
 
@@ -69,10 +70,10 @@ int LeOpcoes(int argc, char** argv, Opcoes& opcoes)
     while ((c = getopt_long(argc, argv, "", longas, nullptr)) != -1) {
         switch (c) {
         case AJUDA_:
-            Escreve(AJUDA, sizeof AJUDA - 1);
+            Escreve(AJUDA);
             return 0;
         case VERSAO_:
-            Escreve(VERSAO, sizeof VERSAO - 1);
+            Escreve(VERSAO);
             return 0;
         case TELA_CHEIA:
             opcoes.tela_cheia = true;

@@ -3,6 +3,8 @@
 // cobertas ou minimizadas e o clique que não atrasa com um mouse rápido.
 #include "e2e_comum.h"
 
+#include "Locales.h"
+
 #include "Relogio.h"
 #include "XvfbProprio.h"
 
@@ -21,6 +23,7 @@ struct Linha {
     int status;
     std::string saida_comeca; // começo exato do stdout
     std::string erro;         // stderr exato
+    std::string locale = "C"; // de quem roda
 };
 
 void PrintTo(const Linha& l, std::ostream* saida)
@@ -37,6 +40,8 @@ TEST_P(LinhaDeComando, RespondeESaiSemAbrirJanela)
 {
     const Linha& l = GetParam();
     jogo->DefineArgumentos(l.argumentos);
+    for (const auto& [nome, valor] : AmbienteDoLocale(l.locale))
+        jogo->DefineAmbiente(nome, valor);
     Inicia();
     ResultadoJogo r = jogo->Espera(PRAZO_FIM);
     ASSERT_TRUE(r.terminou);
@@ -54,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     Opcoes, LinhaDeComando,
     ::testing::Values(
         Linha{"help", {"--help"}, 0, "Uso: quelvar [OP\xc7\xc3O]...\n", ""},
+        // num terminal UTF-8, a ajuda e o erro saem em UTF-8
+        Linha{"help_utf8", {"--help"}, 0, "Uso: quelvar [OP\xc3\x87\xc3\x83O]...\n", "", "C.UTF-8"},
+        Linha{"desconhecida_utf8", {"-x"}, 2, "", "quelvar: op\xc3\xa7\xc3\xa3o inv\xc3\xa1lida: -x\n" + USO, "C.UTF-8"},
         // a ajuda vale mesmo depois de outra opção, e antes de qualquer janela
         Linha{"help_depois_de_opcao", {"--tela-cheia", "--help"}, 0, "Uso: quelvar [OP\xc7\xc3O]...\n", ""},
         Linha{"version", {"--version"}, 0, "quelvar 1.0.0\nCopyright (C) 2026 Equipe do Quelvar\n", ""},
