@@ -10,13 +10,16 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -54,6 +57,9 @@ constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(2000);
 // desfeita.
 constexpr auto JANELA_DA_VIGIA = milliseconds(500);
 constexpr long long VEZES_O_TEMPO_REAL = 8;
+// Tocando de verdade, as threads do dispositivo gastam ~1,5 % de um núcleo;
+// girando em falso, 100 %.
+constexpr double FRACAO_GIRANDO = 0.5;
 constexpr auto PASSO_DA_VIGIA = milliseconds(100);
 
 enum class Estado { sem_preparo, preparando, pronto, ausente };
@@ -85,6 +91,9 @@ bool voz_refeita = false;
 // a tocar: o áudio é desinstalado e não se tenta mais nesta execução.
 bool desistiu = false;
 std::thread fio;
+// As threads que o preparo criou (a da mistura da Allegro e as da biblioteca
+// do dispositivo), para a vigia ver quanto processador elas gastam.
+std::set<long> threads_do_som;
 
 // Quadros misturados desde o preparo; só a thread de áudio da Allegro soma.
 std::atomic<long long> misturados{0};
@@ -125,6 +134,37 @@ std::set<long> Threads()
     return threads;
 }
 
+// Processador gasto pelas threads dadas, em segundos.
+double ProcessadorDe(const std::set<long>& threads)
+{
+    double segundos = 0;
+#ifdef __linux__
+    static const double por_segundo = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (long t : threads) {
+        char caminho[64];
+        std::snprintf(caminho, sizeof caminho, "/proc/self/task/%ld/stat", t);
+        FILE* f = std::fopen(caminho, "r");
+        if (f == nullptr)
+            continue;
+        char linha[1024];
+        const bool leu = std::fgets(linha, sizeof linha, f) != nullptr;
+        std::fclose(f);
+        // Depois do nome entre parênteses: estado e mais onze campos antes de
+        // utime e stime.
+        const char* fim_do_nome = leu ? std::strrchr(linha, ')') : nullptr;
+        unsigned long long usuario = 0, sistema = 0;
+        if (fim_do_nome != nullptr
+            && std::sscanf(fim_do_nome + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &usuario,
+                           &sistema)
+                   == 2)
+            segundos += static_cast<double>(usuario + sistema) / por_segundo;
+    }
+#else
+    (void)threads;
+#endif
+    return segundos;
+}
+
 // A voz da Allegro tem threads próprias (a que mistura e a da biblioteca do
 // servidor de som) que, ligadas, mandam som aos pedaços o tempo todo. Num
 // computador de dois núcleos elas disputavam o processador com a thread de
@@ -156,6 +196,7 @@ void CedemAVez(const std::set<long>& antes)
 void Prepara(bool so_a_voz)
 {
     const char* falha = nullptr;
+    const std::set<long> antes_do_preparo = Threads();
     if (so_a_voz) {
         ALLEGRO_MIXER* mistura = al_get_default_mixer();
         const std::set<long> antes = Threads();
@@ -186,7 +227,12 @@ void Prepara(bool so_a_voz)
                 CedemAVez(antes);
         }
     }
+    std::set<long> novas;
+    for (long t : Threads())
+        if (antes_do_preparo.count(t) == 0)
+            novas.insert(t);
     std::lock_guard<std::mutex> l(trava);
+    threads_do_som.insert(novas.begin(), novas.end());
     estado = falha == nullptr ? Estado::pronto : Estado::ausente;
     instalado = instalado || falha == nullptr;
     voz_refeita = so_a_voz && falha == nullptr;
@@ -207,11 +253,14 @@ struct Voz {
     Relogio::time_point ultimo_som = Relogio::now();
     Relogio::time_point inicio_da_janela = Relogio::now();
     long long misturados_na_janela = 0;
+    std::set<long> threads;          // as do dispositivo (threads_do_som)
+    double processador_na_janela = 0; // o gasto delas no começo da janela
 
     void RecomecaJanela()
     {
         inicio_da_janela = Relogio::now();
         misturados_na_janela = misturados.load(std::memory_order_relaxed);
+        processador_na_janela = ProcessadorDe(threads);
     }
 
     // Logo depois do preparo: a voz nova já corre, ligada à mistura.
@@ -287,12 +336,16 @@ struct Voz {
         return !ligada;
     }
 
-    // Quadros misturados na janela atual além do tempo real.
+    // Quadros misturados na janela atual além do tempo real, ou as threads do
+    // dispositivo girando: a OpenAL sobre o "null" da ALSA pode girar sem
+    // puxar a mistura mais depressa.
     bool Adiantada(Relogio::duration passou) const
     {
         const long long quadros = misturados.load(std::memory_order_relaxed) - misturados_na_janela;
         const long long ms = std::chrono::duration_cast<milliseconds>(passou).count();
-        return quadros > VEZES_O_TEMPO_REAL * al_get_mixer_frequency(al_get_default_mixer()) * ms / 1000;
+        if (quadros > VEZES_O_TEMPO_REAL * al_get_mixer_frequency(al_get_default_mixer()) * ms / 1000)
+            return true;
+        return ProcessadorDe(threads) - processador_na_janela > FRACAO_GIRANDO * static_cast<double>(ms) / 1000;
     }
 
     // True quando a voz ligada misturou, na última janela, muito mais que o
@@ -410,6 +463,7 @@ void Laco()
         const auto agora = Relogio::now();
         if (estado == Estado::pronto && (!voz.preparada || voz_refeita)) {
             voz_refeita = false;
+            voz.threads = threads_do_som;
             l.unlock();
             voz.Comeca();
             l.lock();
