@@ -95,7 +95,9 @@ pacote_debian() {
     empacota "$com" "parallel=2"
     empacota "$sem" "nocheck parallel=2" -Pnocheck
     # Sem os testes, o build nem procurou o GoogleTest, a X11 ou a XTest.
-    if grep -iE '^[^#/]*(gtest|x11|xtst)' "$sem"/quelvar-*/obj-*/CMakeCache.txt; then
+    # (Só as variáveis dos testes: a GTK da janela de aviso também lista a
+    # X11 e a Xtst entre as bibliotecas dela.)
+    if grep -E '^(GTest|GTEST|GMOCK|X11_TESTE)[A-Za-z_]*[:=]' "$sem"/quelvar-*/obj-*/CMakeCache.txt; then
         avisa "o build sem testes procurou o que só os testes usam"
         return 1
     fi
