@@ -123,6 +123,10 @@ pacote_debian() {
 testes_do_pacote_pronto() {
     em_segundo_plano ctest --test-dir "$OBRA_DO_PACOTE" --output-on-failure -R '^pacote$'
     local debs=("$(dirname "$QUELVAR_DEB")"/quelvar_*.deb "$(dirname "$QUELVAR_DEB")"/quelvar-monta-pacote_*.deb)
+    # O apt baixa como o usuário _apt: ele precisa atravessar as nossas
+    # pastas (o mktemp as cria só para o dono) até o repositório que o
+    # autopkgtest monta com os .deb.
+    chmod go+x "$PASTA_TEMP" "$TMPDIR"
     em_segundo_plano autopkgtest --no-built-binaries "$FONTE_DO_PACOTE/" "${debs[@]}" -- null
 }
 
