@@ -263,3 +263,21 @@ CabecalhoImagem LeCabecalhoImagem(const std::string& dados, const std::string& c
     c.altura = static_cast<int>(std::max<long long>(std::min<long long>(altura, INT_MAX), INT_MIN));
     return c;
 }
+
+bool FormatoDoJogo(FormatoImagem formato)
+{
+    // O leitor de WebP do add-on perde a memória da trava a cada figura
+    // (uma figura carregada a cada desenho faria o jogo crescer sem parar),
+    // e o de DDS lê texturas comprimidas de placa de vídeo confiando nos
+    // tamanhos do cabeçalho: os dois ficam de fora.
+    return formato != FormatoImagem::desconhecido && formato != FormatoImagem::webp &&
+           formato != FormatoImagem::dds;
+}
+
+bool ExaminaImagem(const std::string& dados, const std::string& caminho, ExameImagem& exame)
+{
+    exame.leitura = Leitura::lido;
+    exame.cabecalho = LeCabecalhoImagem(dados, caminho);
+    const CabecalhoImagem& c = exame.cabecalho;
+    return c.lido && !c.grande_demais && FormatoDoJogo(c.formato);
+}

@@ -4,6 +4,8 @@
 #ifndef CABECALHO_IMAGEM_H
 #define CABECALHO_IMAGEM_H
 
+#include "Arquivo.h"
+
 #include <string>
 
 // Limites de uma figura: os pixels que o cabeçalho declara.
@@ -30,5 +32,22 @@ const char* ExtensaoDe(FormatoImagem formato);
 // Formato e tamanho declarado; `lido` false quando o cabeçalho não chega a
 // dizer o tamanho (arquivo curto, formato desconhecido).
 CabecalhoImagem LeCabecalhoImagem(const std::string& dados, const std::string& caminho);
+
+constexpr std::size_t MAX_ARQUIVO_IMAGEM = 64 * MIB;
+
+// O que a leitura de uma figura encontrou, para quem precisa dizer por que
+// ela não carrega.
+struct ExameImagem {
+    Leitura leitura = Leitura::falta;
+    CabecalhoImagem cabecalho;
+    int orientacao = 1; // orientação EXIF de um JPEG; 1 é a normal
+};
+
+// Os formatos que o jogo carrega: JPEG, PNG, BMP, TGA e PCX.
+bool FormatoDoJogo(FormatoImagem formato);
+
+// Lê o cabeçalho dos bytes de um arquivo lido e diz se eles vão ao
+// decodificador: lidos, dentro dos limites e num formato do jogo.
+bool ExaminaImagem(const std::string& dados, const std::string& caminho, ExameImagem& exame);
 
 #endif

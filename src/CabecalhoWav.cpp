@@ -6,6 +6,9 @@
 
 namespace {
 
+// Espaço para os blocos antes das amostras (LIST, fact...).
+constexpr std::size_t MAX_CABECALHO = 1 * MIB;
+
 unsigned long Le32(const std::string& d, std::size_t i)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(d.data()) + i;
@@ -64,4 +67,24 @@ CabecalhoWav LeCabecalhoWav(const std::string& dados, std::size_t tamanho)
         pos = conteudo + bloco + (bloco & 1);
     }
     return c;
+}
+
+bool LeSom(const std::string& caminho, SomLido& som)
+{
+    som = SomLido();
+    std::string cabeca;
+    std::size_t tamanho = 0;
+    ExameWav& exame = som.exame;
+    exame.leitura = LeComeco(caminho, MAX_ARQUIVO_SOM, MAX_CABECALHO, cabeca, tamanho);
+    if (exame.leitura != Leitura::lido)
+        return false;
+    const CabecalhoWav& c = exame.cabecalho = LeCabecalhoWav(cabeca, tamanho);
+    if (!c.valido)
+        return false;
+    som.amostras.resize(c.usados);
+    if (LeTrecho(caminho, MAX_ARQUIVO_SOM, c.inicio, c.usados, &som.amostras[0]) != Leitura::lido) {
+        som.amostras.clear();
+        return false;
+    }
+    return true;
 }

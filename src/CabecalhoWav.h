@@ -4,6 +4,8 @@
 #ifndef CABECALHO_WAV_H
 #define CABECALHO_WAV_H
 
+#include "Arquivo.h"
+
 #include <cstddef>
 #include <string>
 
@@ -26,4 +28,20 @@ struct CabecalhoWav {
 // Lê o cabeçalho dos primeiros bytes `dados` de um arquivo de `tamanho` bytes.
 CabecalhoWav LeCabecalhoWav(const std::string& dados, std::size_t tamanho);
 
+constexpr std::size_t MAX_ARQUIVO_SOM = 32 * MIB;
+
+struct ExameWav {
+    Leitura leitura = Leitura::falta;
+    CabecalhoWav cabecalho;
+};
+
+// Um som lido do disco, ainda sem o sistema de som: pode ser lido em qualquer
+// thread, antes de o áudio estar instalado.
+struct SomLido {
+    ExameWav exame;
+    std::string amostras; // os `usados` bytes de amostras
+};
+
+// Lê o som; false quando ele falta ou não é um WAV que dê para tocar.
+bool LeSom(const std::string& caminho, SomLido& som);
 #endif

@@ -19,16 +19,6 @@ ALLEGRO_BITMAP* CarregaPeloCaminho(const char* caminho, int)
 
 } // namespace
 
-bool FormatoDoJogo(FormatoImagem formato)
-{
-    // O leitor de WebP do add-on perde a memória da trava a cada figura
-    // (uma figura carregada a cada desenho faria o jogo crescer sem parar),
-    // e o de DDS lê texturas comprimidas de placa de vídeo confiando nos
-    // tamanhos do cabeçalho: os dois ficam de fora.
-    return formato != FormatoImagem::desconhecido && formato != FormatoImagem::webp &&
-           formato != FormatoImagem::dds;
-}
-
 bool IniciaImagens()
 {
     const bool iniciou = al_init_image_addon();
@@ -49,11 +39,9 @@ ALLEGRO_BITMAP* CarregaFigura(const std::string& caminho, ExameImagem& exame)
 
 ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& caminho, ExameImagem& exame)
 {
-    exame.leitura = Leitura::lido;
-    exame.cabecalho = LeCabecalhoImagem(dados, caminho);
-    const CabecalhoImagem& c = exame.cabecalho;
-    if (!c.lido || c.grande_demais || !FormatoDoJogo(c.formato))
+    if (!ExaminaImagem(dados, caminho, exame))
         return nullptr;
+    const CabecalhoImagem& c = exame.cabecalho;
     if (c.formato == FormatoImagem::jpeg) {
         ExameJpeg jpeg;
         ALLEGRO_BITMAP* imagem = DecodificaJpeg(dados, jpeg);

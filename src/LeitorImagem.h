@@ -5,25 +5,11 @@
 #ifndef LEITOR_IMAGEM_H
 #define LEITOR_IMAGEM_H
 
-#include "Arquivo.h"
 #include "CabecalhoImagem.h"
 
 #include <allegro5/allegro.h>
 
 #include <string>
-
-constexpr std::size_t MAX_ARQUIVO_IMAGEM = 64 * MIB;
-
-// O que a leitura de uma figura encontrou, para quem precisa dizer por que
-// ela não carrega.
-struct ExameImagem {
-    Leitura leitura = Leitura::falta;
-    CabecalhoImagem cabecalho;
-    int orientacao = 1; // orientação EXIF de um JPEG; 1 é a normal
-};
-
-// Os formatos que o jogo carrega: JPEG, PNG, BMP, TGA e PCX.
-bool FormatoDoJogo(FormatoImagem formato);
 
 // Inicia o add-on de imagens e põe este leitor no lugar do dele no
 // al_load_bitmap. Devolve o resultado de al_init_image_addon.

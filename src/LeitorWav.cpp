@@ -6,9 +6,6 @@
 
 namespace {
 
-// Espaço para os blocos antes das amostras (LIST, fact...).
-constexpr std::size_t MAX_CABECALHO = 1 * MIB;
-
 // Entrega à Allegro `c.usados` bytes de amostras, já em `amostras` (de
 // al_malloc); a amostra fica dona delas.
 ALLEGRO_SAMPLE* Amostra(const CabecalhoWav& c, void* amostras)
@@ -40,26 +37,6 @@ ALLEGRO_SAMPLE* DecodificaWav(const std::string& dados, std::size_t tamanho, Exa
     if (!c.valido || c.inicio + c.usados > dados.size())
         return nullptr;
     return Copia(c, dados.data() + c.inicio);
-}
-
-bool LeSom(const std::string& caminho, SomLido& som)
-{
-    som = SomLido();
-    std::string cabeca;
-    std::size_t tamanho = 0;
-    ExameWav& exame = som.exame;
-    exame.leitura = LeComeco(caminho, MAX_ARQUIVO_SOM, MAX_CABECALHO, cabeca, tamanho);
-    if (exame.leitura != Leitura::lido)
-        return false;
-    const CabecalhoWav& c = exame.cabecalho = LeCabecalhoWav(cabeca, tamanho);
-    if (!c.valido)
-        return false;
-    som.amostras.resize(c.usados);
-    if (LeTrecho(caminho, MAX_ARQUIVO_SOM, c.inicio, c.usados, &som.amostras[0]) != Leitura::lido) {
-        som.amostras.clear();
-        return false;
-    }
-    return true;
 }
 
 ALLEGRO_SAMPLE* CriaAmostra(const SomLido& som)

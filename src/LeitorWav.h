@@ -4,29 +4,12 @@
 #ifndef LEITOR_WAV_H
 #define LEITOR_WAV_H
 
-#include "Arquivo.h"
 #include "CabecalhoWav.h"
 
 #include <allegro5/allegro_audio.h>
 
 #include <string>
 
-constexpr std::size_t MAX_ARQUIVO_SOM = 32 * MIB;
-
-struct ExameWav {
-    Leitura leitura = Leitura::falta;
-    CabecalhoWav cabecalho;
-};
-
-// Um som lido do disco, ainda sem a Allegro: pode ser lido em qualquer
-// thread, antes de o áudio estar instalado.
-struct SomLido {
-    ExameWav exame;
-    std::string amostras; // os `usados` bytes de amostras
-};
-
-// Lê o som; false quando ele falta ou não é um WAV que dê para tocar.
-bool LeSom(const std::string& caminho, SomLido& som);
 // A amostra da Allegro com as amostras do som; só com o áudio instalado.
 ALLEGRO_SAMPLE* CriaAmostra(const SomLido& som);
 
