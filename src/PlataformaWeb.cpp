@@ -28,6 +28,7 @@ int quelvar_decodifica(const char* dados, int tamanho, int* medidas);
 void quelvar_libera_figura(int id);
 void quelvar_desenha(int id, int x, int y);
 void quelvar_espera_evento();
+void quelvar_espera_conteudo();
 void quelvar_avisa_evento();
 void quelvar_pede_tela_cheia();
 void quelvar_acorda_voz();
@@ -346,6 +347,10 @@ const char* PreparaEventos(Janela*)
 
 bool EsperaSoltura(Janela*, int& x, int& y)
 {
+    // A página começa o jogo com os arquivos da tela inicial; o primeiro
+    // clique espera o resto chegar (a tela já está à mostra, e os cliques
+    // ficam na fila).
+    quelvar_espera_conteudo();
     while (true) {
         while (!pendentes.empty()) {
             const Toque toque = pendentes.front();

@@ -15,7 +15,7 @@ function(quelvar_pagina alvo)
     # As telas esperam cliques, a decodificação e a contagem como em toda
     # plataforma (ver PlataformaWeb.cpp): só estas funções dormem.
     -sASYNCIFY=1
-    "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_espera_evento','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
+    "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
     -sASYNCIFY_STACK_SIZE=16384
     # main é chamado pela página depois de o conteúdo chegar.
     "-sEXPORTED_FUNCTIONS=['_main','_malloc']"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Monta a página do jogo em build-web/: index.html, quelvar.js, quelvar.wasm,
+# Monta a página do jogo em build-web/: index.html, pagina.js, quelvar.js, quelvar.wasm,
 # o service worker e o conteúdo de jogo/. Copiada para qualquer servidor
 # estático, ela joga.
 #
@@ -17,10 +17,22 @@ RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=.ci/comum.sh
 source "$RAIZ/.ci/comum.sh"
 
+# Os arquivos da tela inicial, pelos nomes de tools/caminhos.py.
+TELA_INICIAL=$(cd "$RAIZ/tools" && python3 -c 'import caminhos as c
+print("\n".join([c.FUNDO_INICIO, c.TITULO_INICIO, c.BOTAO_INICIAR, c.BOTAO_SAIR]))')
+
 # lista PASTA: os arquivos comuns da pasta, um caminho relativo por linha,
-# em arquivos.txt (a página não pode listar pastas no servidor).
+# em arquivos.txt (a página não pode listar pastas no servidor). Os da tela
+# inicial vêm antes, separados do resto por uma linha vazia: a página começa
+# o jogo assim que eles chegam.
 lista() {
-    (cd "$1" && find . -type f ! -name arquivos.txt -printf '%P\n' | LC_ALL=C sort >arquivos.txt)
+    local todos
+    todos=$(cd "$1" && find . -type f ! -name arquivos.txt -printf '%P\n' | LC_ALL=C sort)
+    {
+        grep -Fxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+        echo
+        grep -vFxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+    } >"$1/arquivos.txt"
 }
 
 if [ "${1:-}" = --lista ]; then
@@ -45,7 +57,7 @@ cmake --build "$obra" -j2 --target quelvar_web
 
 rm -rf "$saida"
 mkdir -p "$saida/pacotes"
-cp "$RAIZ/packaging/web/index.html" "$obra/quelvar.js" "$obra/quelvar.wasm" "$saida/"
+cp "$RAIZ/packaging/web/index.html" "$RAIZ/packaging/web/pagina.js" "$obra/quelvar.js" "$obra/quelvar.wasm" "$saida/"
 cp -r "$RAIZ/jogo" "$saida/jogo"
 lista "$saida/jogo"
 for pacote in "$@"; do
@@ -58,5 +70,5 @@ done
 versao=$(cd "$saida" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
 sed "s/@VERSAO@/$versao/" "$RAIZ/packaging/web/sw.js" >"$saida/sw.js"
 
-codigo=$(cat "$saida/index.html" "$saida/quelvar.js" "$saida/quelvar.wasm" | gzip -9 | wc -c)
+codigo=$(cat "$saida/index.html" "$saida/pagina.js" "$saida/quelvar.js" "$saida/quelvar.wasm" | gzip -9 | wc -c)
 echo "build-web/ pronta: código (html + js + wasm) com $codigo bytes em gzip"

@@ -112,6 +112,17 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Dorme até o conteúdo todo chegar (carrega.js): o jogo começa com o da
+  // tela inicial, e o resto chega enquanto a criança olha a tela.
+  // (Sempre pelo handleSleep, mesmo sem esperar: é ele que encerra a volta
+  // da pilha depois de uma espera.)
+  quelvar_espera_conteudo: function() {
+    return Asyncify.handleSleep(function(acorda) {
+      if (QuelvarPagina.completo) acorda();
+      else QuelvarPagina.todos.then(function() { acorda(); });
+    });
+  },
+
   // Chamada de dentro do tratador do html5.h, com o wasm na pilha: o acordar
   // espera o tratador terminar.
   quelvar_avisa_evento__deps: ['$Quelvar'],

@@ -4,7 +4,7 @@
 const VERSAO = 'quelvar-@VERSAO@';
 // Mudam só junto com a versão: servidos da guarda, sem perguntar à rede
 // (um .js novo com o .wasm velho não roda).
-const CODIGO = ['./', 'index.html', 'quelvar.js', 'quelvar.wasm'];
+const CODIGO = ['./', 'index.html', 'pagina.js', 'quelvar.js', 'quelvar.wasm'];
 
 self.addEventListener('install', (evento) => {
   evento.waitUntil((async () => {
@@ -46,7 +46,7 @@ self.addEventListener('fetch', (evento) => {
     // A página com ?pacote=... é a mesma página.
     const guardada = await guarda.match(pedido, {ignoreSearch: pedido.mode === 'navigate'});
     const caminho = new URL(pedido.url).pathname;
-    const codigo = pedido.mode === 'navigate' || /\/quelvar\.(js|wasm)$/.test(caminho);
+    const codigo = pedido.mode === 'navigate' || /\/(pagina|quelvar)\.(js|wasm)$/.test(caminho);
     if (guardada && codigo) return guardada;
     // O conteúdo sai da guarda na hora e é atualizado por trás: o pacote
     // que o professor trocou aparece na vez seguinte.
