@@ -26,7 +26,6 @@ function(quelvar_pagina alvo)
     ${QUELVAR_WEB}/plataforma.js ${QUELVAR_WEB}/carrega.js)
 endfunction()
 
-# Até as telas passarem pela costura, a prova dela faz as vezes do jogo.
-add_executable(quelvar_web tools/costura_web.cpp src/Aviso.cpp)
+add_executable(quelvar_web src/main.cpp)
 target_link_libraries(quelvar_web PRIVATE quelvar_portatil)
 quelvar_pagina(quelvar_web)
