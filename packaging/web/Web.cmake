@@ -17,10 +17,15 @@ function(quelvar_pagina alvo)
     -sASYNCIFY=1
     "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
     -sASYNCIFY_STACK_SIZE=16384
+    # Nenhuma espera é alcançada por ponteiro de função (as telas e a cadeia
+    # se chamam diretamente): ignorar as chamadas indiretas poupa ~3 KB.
+    -sASYNCIFY_IGNORE_INDIRECT=1
     # main é chamado pela página depois de o conteúdo chegar.
     "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
     -sALLOW_MEMORY_GROWTH=1
-    -sMALLOC=emmalloc)
+    # Pouca memória para começar: o jogo usa ~1 MiB de conteúdo, e a pilha
+    # de 64 KiB já aguentou centenas de partidas no Linux.
+    -sMALLOC=emmalloc -sINITIAL_MEMORY=4MB -sTOTAL_STACK=256KB)
   set_target_properties(${alvo} PROPERTIES OUTPUT_NAME quelvar)
   set_property(TARGET ${alvo} APPEND PROPERTY LINK_DEPENDS
     ${QUELVAR_WEB}/plataforma.js ${QUELVAR_WEB}/carrega.js)
