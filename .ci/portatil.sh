@@ -5,11 +5,13 @@
 # quanto tempo levou.
 #
 # Lido com `source` depois de .ci/comum.sh e .ci/servidores.sh; precisa de
-# PASTA_TEMP (prepara_saida) e põe a parada do Wine em PARADAS. Rodado como
+# PASTA_TEMP (prepara_saida), dos servidores X e de som e de OBRA_LINUX (a
+# árvore do Linux com os testes, que dirigem o instalador no Wine), e põe a
+# parada do Wine em PARADAS. Rodado como
 # comando, faz as duas etapas, ou só a pedida:
 #   bash .ci/portatil.sh [windows|node]
 
-PACOTES_WINDOWS=(g++-mingw-w64-x86-64-posix wine wine64)
+PACOTES_WINDOWS=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip)
 PACOTES_NODE=(emscripten nodejs)
 PID_WINESERVER=""
 
@@ -47,12 +49,16 @@ sobe_wine() {
     export WINEDEBUG=-all
     # Sem o winedbg, que esperaria para sempre por um programa que caiu, e
     # sem a oferta de baixar o Mono e o Gecko num prefixo novo.
-    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    # Nem os atalhos do menu Iniciar viram entradas do menu de quem testa.
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     wineserver -f -p >"$PASTA_TEMP/wineserver.log" 2>&1 </dev/null &
     PID_WINESERVER=$!
     PARADAS+=(para_wine)
     em_segundo_plano wine cmd /c exit >"$PASTA_TEMP/wine_aquece.log" 2>&1
+    # Sem gerenciador de janelas, a janela gerenciada levava 2 s para fechar.
+    em_segundo_plano wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >"$PASTA_TEMP/wine_reg.log" 2>&1
 }
 
 # Encerra todos os processos do nosso prefixo (os serviços do Wine não
@@ -64,15 +70,31 @@ para_wine() {
     PID_WINESERVER=""
 }
 
+# Em build-windows/: os .exe, o instalador e o zip (packaging/windows/monta.sh);
+# a árvore do CMake, com os testes, em build-windows/obra/.
 testes_no_windows() {
-    local inicio=$SECONDS obra="$RAIZ/build-windows"
+    local inicio=$SECONDS saida="$RAIZ/build-windows" obra="$RAIZ/build-windows/obra" versao
     instala_dependencias "${PACOTES_WINDOWS[@]}"
     echo "== núcleo portátil no Windows (MinGW-w64, testes no Wine)"
-    cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake"
+    cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
     cmake --build "$obra" -j2
     confere_dlls "$obra/portatil_teste.exe"
     sobe_wine
     em_segundo_plano ctest --test-dir "$obra" --output-on-failure
+    # Enquanto a camada do Windows não chega, o jogo não compila para ele.
+    if cmake --build "$obra" --target help | grep -qx '\.\.\. quelvar'; then
+        echo "== o jogo no Windows: .exe, instalador e zip, e o instalador no Wine"
+        em_segundo_plano "$RAIZ/packaging/windows/monta.sh"
+        confere_dlls "$saida/quelvar.exe"
+        confere_dlls "$saida/verifica-conteudo.exe"
+        versao=$(sed -n 's/^project(quelvar VERSION \([0-9.]*\).*/\1/p' "$RAIZ/CMakeLists.txt")
+        QUELVAR_INSTALADOR_WINDOWS="$saida/quelvar-$versao-instalador.exe" \
+        QUELVAR_ZIP_WINDOWS="$saida/quelvar-$versao-windows.zip" \
+            em_segundo_plano ctest --test-dir "$OBRA_LINUX" --output-on-failure -L windows
+    else
+        avisa "o jogo ainda não compila para o Windows: sem instalador"
+    fi
     para_wine
     echo "Windows: $((SECONDS - inicio)) s, com as instalações"
 }
@@ -101,6 +123,15 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     prepara_saida quelvar_portatil
     export TMPDIR="$PASTA_TEMP/tmp"
     mkdir "$TMPDIR"
+    # Os testes do instalador são do Linux (dirigem o Wine pela X11): a
+    # árvore de build/, com servidores X e de som próprios.
+    if [ "${1:-todos}" != node ]; then
+        instala_dependencias_do_build
+        compila
+        OBRA_LINUX="$RAIZ/build"
+        inicia_xvfb
+        inicia_pulseaudio
+    fi
     case "${1:-todos}" in
     windows) testes_no_windows ;;
     node) testes_no_node ;;
