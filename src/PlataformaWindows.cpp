@@ -508,6 +508,54 @@ void LacoDoSom()
     aviso_som.notify_all();
 }
 
+// --- A linha de comando --------------------------------------------------
+
+// Os argumentos como o Windows os tem, em UTF-16, passados a UTF-8; guardados
+// até o fim do programa, como os do argv de sempre.
+std::vector<std::string> argumentos;
+std::vector<char*> ponteiros;
+
+std::wstring PastaDe(const std::wstring& caminho)
+{
+    const std::size_t barra = caminho.find_last_of(L"\\/");
+    return barra == std::wstring::npos ? std::wstring(L".") : caminho.substr(0, barra);
+}
+
+// A pasta do .exe, onde moram Imagens/, Sons/ e os catálogos.
+std::wstring PastaDoPrograma()
+{
+    std::wstring caminho(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
+        if (n == 0)
+            return std::wstring();
+        if (n < caminho.size()) {
+            caminho.resize(n);
+            return PastaDe(caminho);
+        }
+        caminho.resize(caminho.size() * 2);
+    }
+}
+
+bool ArquivoExiste(const std::wstring& caminho)
+{
+    const DWORD atributos = GetFileAttributesW(caminho.c_str());
+    return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Um caminho vindo do usuário (UTF-8) nos bytes em que as mensagens saem.
+std::string NaSaida(const std::string& utf8)
+{
+    if (UsuarioUsaUtf8())
+        return utf8;
+    const std::wstring largo = ParaUtf16(utf8);
+    const int n = WideCharToMultiByte(CP_ACP, 0, largo.data(), static_cast<int>(largo.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, largo.data(), static_cast<int>(largo.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
 } // namespace
 
 // --- O processo -----------------------------------------------------------
@@ -525,6 +573,60 @@ void PreparaPlataforma(const Opcoes& opcoes)
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
     if (define == nullptr || !define(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4))))
         SetProcessDPIAware();
+}
+
+int PreparaLinhaDeComando(int& argc, char**& argv)
+{
+    int n = 0;
+    wchar_t** largos = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (largos == nullptr)
+        return -1;
+    argumentos.clear();
+    for (int i = 0; i < n; ++i)
+        argumentos.push_back(ParaUtf8(largos[i]));
+    LocalFree(largos);
+
+    // --pacote PASTA, em qualquer posição antes de "--", é daqui, como o
+    // lançador do Linux faz; o resto segue na mesma ordem.
+    std::optional<std::string> pacote;
+    std::vector<std::string> resto;
+    bool depois_do_fim = false;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::string& a = argumentos[i];
+        if (i == 0 || depois_do_fim) {
+            resto.push_back(a);
+        } else if (a == "--pacote" || a.rfind("--pacote=", 0) == 0) {
+            pacote = a == "--pacote" ? (i + 1 < argumentos.size() ? argumentos[++i] : "") : a.substr(9);
+            if (pacote->empty()) {
+                Avisa("uso: quelvar [--pacote PASTA] [OP\xc7\xc3O]...\n");
+                return 2;
+            }
+        } else {
+            depois_do_fim = a == "--";
+            resto.push_back(a);
+        }
+    }
+    argumentos = std::move(resto);
+
+    // O jogo lê tudo da pasta de trabalho: a do pacote, ou a do .exe, de
+    // onde quer que ele tenha sido aberto.
+    const std::wstring pasta = pacote ? ParaUtf16(*pacote) : PastaDoPrograma();
+    if (pacote && !ArquivoExiste(pasta + L"\\palavras.txt")) {
+        Avisa("quelvar: a pasta '");
+        AvisaBytes(NaSaida(*pacote));
+        Avisa("' n\xe3o tem palavras.txt; n\xe3o \xe9 um pacote do Quelvar\n");
+        return 1;
+    }
+    if (!pasta.empty() && !SetCurrentDirectoryW(pasta.c_str()) && pacote)
+        return 1;
+
+    ponteiros.clear();
+    for (std::string& a : argumentos)
+        ponteiros.push_back(a.data());
+    ponteiros.push_back(nullptr);
+    argc = static_cast<int>(argumentos.size());
+    argv = ponteiros.data();
+    return -1;
 }
 
 bool IniciaSistema()
