@@ -978,8 +978,30 @@ void EscreveMensagem(const std::string& bytes, std::FILE* saida)
     Registra(TextoEmUtf8(bytes));
 }
 
+namespace {
+
+HHOOK gancho_da_caixa = nullptr;
+
+// O botão da caixa diz "Fechar", como no Linux, e não o "OK" do sistema.
+LRESULT CALLBACK RenomeiaBotao(int codigo, WPARAM w, LPARAM l)
+{
+    if (codigo == HCBT_ACTIVATE) {
+        SetDlgItemTextW(reinterpret_cast<HWND>(w), IDOK, L"Fechar");
+        UnhookWindowsHookEx(gancho_da_caixa);
+        gancho_da_caixa = nullptr;
+        return 0;
+    }
+    return CallNextHookEx(gancho_da_caixa, codigo, w, l);
+}
+
+} // namespace
+
 void MostraJanelaDeFalha(const std::string& cabecalho, const std::string& detalhe)
 {
     const std::wstring texto = ParaUtf16(cabecalho + "\n\n" + detalhe);
+    gancho_da_caixa = SetWindowsHookExW(WH_CBT, RenomeiaBotao, nullptr, GetCurrentThreadId());
     MessageBoxW(nullptr, texto.c_str(), L"Quelvar", MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+    if (gancho_da_caixa != nullptr)
+        UnhookWindowsHookEx(gancho_da_caixa);
+    gancho_da_caixa = nullptr;
 }
