@@ -5,6 +5,7 @@
 #include "Plataforma.h"
 
 #include "Aviso.h"
+#include "LeitorTgaPcx.h"
 #include "Utf8.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -739,6 +740,20 @@ void LiberaFigura::operator()(Figura* figura) const
 
 Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecalho)
 {
+    // O WIC não lê TGA nem PCX: esses vão ao leitor portátil, que dá as
+    // mesmas figuras que o Linux.
+    if (cabecalho.formato == FormatoImagem::tga || cabecalho.formato == FormatoImagem::pcx) {
+        PixelsLidos lidos;
+        const bool leu = cabecalho.formato == FormatoImagem::tga ? DecodificaTga(dados, lidos)
+                                                                 : DecodificaPcx(dados, lidos);
+        if (!leu)
+            return nullptr;
+        Imagem figura(new Figura);
+        figura->largura = lidos.largura;
+        figura->altura = lidos.altura;
+        figura->pixels = std::move(lidos.pixels);
+        return figura;
+    }
     const GUID* container = ContainerDo(cabecalho.formato);
     IWICImagingFactory* fabrica = Fabrica();
     if (container == nullptr || fabrica == nullptr || dados.size() > MAXDWORD)
