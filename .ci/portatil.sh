@@ -53,6 +53,36 @@ sobe_wine() {
     PID_WINESERVER=$!
     PARADAS+=(para_wine)
     em_segundo_plano wine cmd /c exit >"$PASTA_TEMP/wine_aquece.log" 2>&1
+    # Sem gerenciador de janelas, as janelas "gerenciadas" do Wine levavam
+    # 2 s para fechar.
+    em_segundo_plano wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$PASTA_TEMP/wine_aquece.log" 2>&1
+}
+
+# Os testes de ponta a ponta do jogo do Windows: o mesmo harness do Linux,
+# com o jogo rodando no Wine. Ficam de fora os que só existem no Linux (FIFOs,
+# /dev/zero, locales, o servidor X derrubado, o OpenGL, o PulseAudio parado
+# ou morto no meio de uma partida, o ALSA nulo, a tela cheia com outros
+# tamanhos de Xvfb).
+E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInicio/*'\
+':Figuras/FalhaNaTelaInicial.*:Caminhos/SemFiguraDaPalavra.*:Casos/FalhaQueNaoPara.*'\
+':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
+':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'
+CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
+':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
+':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
+'-*fifo*:*dev_zero*'
+
+# jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE
+jogo_no_wine() {
+    local harness=$1 obra=$2
+    export QUELVAR_TESTE_COMANDO="wine $obra/quelvar.exe"
+    export QUELVAR_TESTE_LE_AVISO="wine $obra/le_aviso.exe"
+    local status=0
+    em_segundo_plano "$harness/tests/jogo_e2e_teste" --gtest_filter="$E2E_NO_WINDOWS" || status=1
+    em_segundo_plano "$harness/tests/conteudo_ruim_teste" --gtest_filter="$CONTEUDO_NO_WINDOWS" || status=1
+    unset QUELVAR_TESTE_COMANDO QUELVAR_TESTE_LE_AVISO
+    return "$status"
 }
 
 # Encerra todos os processos do nosso prefixo (os serviços do Wine não
@@ -71,8 +101,18 @@ testes_no_windows() {
     cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake"
     cmake --build "$obra" -j2
     confere_dlls "$obra/portatil_teste.exe"
+    confere_dlls "$obra/quelvar.exe"
+    confere_dlls "$obra/verifica-conteudo.exe"
     sobe_wine
     em_segundo_plano ctest --test-dir "$obra" --output-on-failure
+    # O harness é o do Linux: o do build do pacote no test.sh, ou o de build/.
+    local harness=${OBRA_DO_PACOTE:-$RAIZ/build}
+    if [ -z "${OBRA_DO_PACOTE:-}" ]; then
+        cmake -S "$RAIZ" -B "$harness"
+        cmake --build "$harness" -j2 --target jogo_e2e_teste conteudo_ruim_teste
+    fi
+    echo "== o jogo do Windows de ponta a ponta no Wine"
+    jogo_no_wine "$harness" "$obra"
     para_wine
     echo "Windows: $((SECONDS - inicio)) s, com as instalações"
 }
@@ -102,7 +142,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     export TMPDIR="$PASTA_TEMP/tmp"
     mkdir "$TMPDIR"
     case "${1:-todos}" in
-    windows) testes_no_windows ;;
+    windows) inicia_xvfb && inicia_pulseaudio && testes_no_windows ;;
     node) testes_no_node ;;
     todos) testes_no_windows && testes_no_node ;;
     *) avisa "uso: $0 [windows|node]"; exit 2 ;;
