@@ -112,7 +112,6 @@ pacote_debian() {
     blhc --bindnow "$com/build.log"
     QUELVAR_DEB=$(echo "$com"/quelvar_*_"$(dpkg --print-architecture)".deb)
     OBRA_DO_PACOTE=$(echo "$com"/quelvar-*/obj-*)
-    OBRA_LINUX=$OBRA_DO_PACOTE
     FONTE_DO_PACOTE=$(dirname "$OBRA_DO_PACOTE")
     export QUELVAR_DEB
 }

@@ -5,9 +5,7 @@
 # quanto tempo levou.
 #
 # Lido com `source` depois de .ci/comum.sh e .ci/servidores.sh; precisa de
-# PASTA_TEMP (prepara_saida), dos servidores X e de som e de OBRA_LINUX (a
-# árvore do Linux com os testes, que dirigem o instalador no Wine), e põe a
-# parada do Wine em PARADAS. Rodado como
+# PASTA_TEMP (prepara_saida) e põe a parada do Wine em PARADAS. Rodado como
 # comando, faz as duas etapas, ou só a pedida:
 #   bash .ci/portatil.sh [windows|node]
 
@@ -56,9 +54,36 @@ sobe_wine() {
     PID_WINESERVER=$!
     PARADAS+=(para_wine)
     em_segundo_plano wine cmd /c exit >"$PASTA_TEMP/wine_aquece.log" 2>&1
-    # Sem gerenciador de janelas, a janela gerenciada levava 2 s para fechar.
+    # Sem gerenciador de janelas, as janelas "gerenciadas" do Wine levavam
+    # 2 s para fechar.
     em_segundo_plano wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-        >"$PASTA_TEMP/wine_reg.log" 2>&1
+        >>"$PASTA_TEMP/wine_aquece.log" 2>&1
+}
+
+# Os testes de ponta a ponta do jogo do Windows: o mesmo harness do Linux,
+# com o jogo rodando no Wine. Ficam de fora os que só existem no Linux (FIFOs,
+# /dev/zero, locales, o servidor X derrubado, o OpenGL, o PulseAudio parado
+# ou morto no meio de uma partida, o ALSA nulo, a tela cheia com outros
+# tamanhos de Xvfb).
+E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInicio/*'\
+':Figuras/FalhaNaTelaInicial.*:Caminhos/SemFiguraDaPalavra.*:Casos/FalhaQueNaoPara.*'\
+':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
+':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'
+CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
+':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
+':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
+'-*fifo*:*dev_zero*'
+
+# jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE
+jogo_no_wine() {
+    local harness=$1 obra=$2
+    export QUELVAR_TESTE_COMANDO="wine $obra/quelvar.exe"
+    export QUELVAR_TESTE_LE_AVISO="wine $obra/le_aviso.exe"
+    local status=0
+    em_segundo_plano "$harness/tests/jogo_e2e_teste" --gtest_filter="$E2E_NO_WINDOWS" || status=1
+    em_segundo_plano "$harness/tests/conteudo_ruim_teste" --gtest_filter="$CONTEUDO_NO_WINDOWS" || status=1
+    unset QUELVAR_TESTE_COMANDO QUELVAR_TESTE_LE_AVISO
+    return "$status"
 }
 
 # Encerra todos os processos do nosso prefixo (os serviços do Wine não
@@ -80,21 +105,24 @@ testes_no_windows() {
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
     cmake --build "$obra" -j2
     confere_dlls "$obra/portatil_teste.exe"
+    confere_dlls "$obra/quelvar.exe"
+    confere_dlls "$obra/verifica-conteudo.exe"
     sobe_wine
     em_segundo_plano ctest --test-dir "$obra" --output-on-failure
-    # Enquanto a camada do Windows não chega, o jogo não compila para ele.
-    if cmake --build "$obra" --target help | grep -qx '\.\.\. quelvar'; then
-        echo "== o jogo no Windows: .exe, instalador e zip, e o instalador no Wine"
-        em_segundo_plano "$RAIZ/packaging/windows/monta.sh"
-        confere_dlls "$saida/quelvar.exe"
-        confere_dlls "$saida/verifica-conteudo.exe"
-        versao=$(sed -n 's/^project(quelvar VERSION \([0-9.]*\).*/\1/p' "$RAIZ/CMakeLists.txt")
-        QUELVAR_INSTALADOR_WINDOWS="$saida/quelvar-$versao-instalador.exe" \
-        QUELVAR_ZIP_WINDOWS="$saida/quelvar-$versao-windows.zip" \
-            em_segundo_plano ctest --test-dir "$OBRA_LINUX" --output-on-failure -L windows
-    else
-        avisa "o jogo ainda não compila para o Windows: sem instalador"
+    # O harness é o do Linux: o do build do pacote no test.sh, ou o de build/.
+    local harness=${OBRA_DO_PACOTE:-$RAIZ/build}
+    if [ -z "${OBRA_DO_PACOTE:-}" ]; then
+        cmake -S "$RAIZ" -B "$harness"
+        cmake --build "$harness" -j2 --target jogo_e2e_teste conteudo_ruim_teste instalador_windows_teste
     fi
+    echo "== o jogo do Windows de ponta a ponta no Wine"
+    jogo_no_wine "$harness" "$obra"
+    echo "== o instalador do Windows no Wine (packaging/windows/monta.sh)"
+    em_segundo_plano "$RAIZ/packaging/windows/monta.sh"
+    versao=$(sed -n 's/^project(quelvar VERSION \([0-9.]*\).*/\1/p' "$RAIZ/CMakeLists.txt")
+    QUELVAR_INSTALADOR_WINDOWS="$saida/quelvar-$versao-instalador.exe" \
+    QUELVAR_ZIP_WINDOWS="$saida/quelvar-$versao-windows.zip" \
+        em_segundo_plano ctest --test-dir "$harness" --output-on-failure -L windows
     para_wine
     echo "Windows: $((SECONDS - inicio)) s, com as instalações"
 }
@@ -123,17 +151,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     prepara_saida quelvar_portatil
     export TMPDIR="$PASTA_TEMP/tmp"
     mkdir "$TMPDIR"
-    # Os testes do instalador são do Linux (dirigem o Wine pela X11): a
-    # árvore de build/, com servidores X e de som próprios.
-    if [ "${1:-todos}" != node ]; then
-        instala_dependencias_do_build
-        compila
-        OBRA_LINUX="$RAIZ/build"
-        inicia_xvfb
-        inicia_pulseaudio
-    fi
     case "${1:-todos}" in
-    windows) testes_no_windows ;;
+    windows) inicia_xvfb && inicia_pulseaudio && testes_no_windows ;;
     node) testes_no_node ;;
     todos) testes_no_windows && testes_no_node ;;
     *) avisa "uso: $0 [windows|node]"; exit 2 ;;

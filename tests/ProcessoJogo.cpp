@@ -1,10 +1,30 @@
 // O jogo de verdade num processo filho, numa pasta descartável.
 #include "ProcessoJogo.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+std::vector<std::string> ComandoDoJogo(const fs::path& programa)
+{
+    std::vector<std::string> comando = ComandoDeTeste("QUELVAR_TESTE_COMANDO");
+    if (comando.empty())
+        comando.push_back(programa.string());
+    return comando;
+}
+
+std::vector<std::string> ComandoDeTeste(const char* variavel)
+{
+    std::vector<std::string> palavras;
+    const char* valor = std::getenv(variavel);
+    std::istringstream texto(valor != nullptr ? valor : "");
+    for (std::string palavra; texto >> palavra;)
+        palavras.push_back(palavra);
+    return palavras;
+}
 
 ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_modelo)
 {
@@ -13,7 +33,7 @@ ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_model
     base = PastaTemporaria("quelvar_e2e");
     pasta_jogo = base / "jogo";
     fs::copy(pasta_modelo, pasta_jogo, fs::copy_options::recursive);
-    lancamento.argumentos = {programa.string()};
+    lancamento.argumentos = ComandoDoJogo(programa);
     lancamento.pasta = pasta_jogo;
     lancamento.saida = base / "saida";
     lancamento.erro = base / "erro";

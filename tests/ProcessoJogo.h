@@ -29,6 +29,15 @@ struct AvisoNaTela {
     std::string botao;
 };
 
+// O comando de um programa do teste dado numa variável do ambiente, em
+// palavras separadas por espaço; vazio sem a variável.
+std::vector<std::string> ComandoDeTeste(const char* variavel);
+
+// O jogo que os testes rodam: `programa`, ou o comando em
+// QUELVAR_TESTE_COMANDO, que roda o jogo de outra plataforma pelo emulador
+// dela (o do Windows, "wine .../quelvar.exe").
+std::vector<std::string> ComandoDoJogo(const std::filesystem::path& programa);
+
 class ProcessoJogo {
 public:
     // Copia `pasta_modelo` para uma pasta temporária nova.
