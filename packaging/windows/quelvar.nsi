@@ -50,9 +50,11 @@ VIAddVersionKey /LANG=1046 "LegalCopyright" "Copyright (C) 2026 ${EDITOR}"
 Function .onInit
     SetShellVarContext all
     SetRegView 64
-    ; Uma reinstalação vai para onde a anterior foi.
+    ; Uma reinstalação vai para onde a anterior foi, a menos que /D= diga
+    ; outra pasta.
     ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "InstallLocation"
     ${If} $0 != ""
+    ${AndIf} $INSTDIR == "$PROGRAMFILES64\Quelvar"
         StrCpy $INSTDIR $0
     ${EndIf}
 FunctionEnd
