@@ -204,12 +204,11 @@ protected:
 
         // Na janela, a moldura que o Wine desenha sem gerenciador de janelas
         // fica em volta: o jogo começa depois da borda e da barra de título.
-        int ox = 0, oy = 0;
         if (cheia) {
             x.UsaTelaCheia(x.LarguraDaTela(), x.AlturaDaTela());
         } else if (auto imagem = x.LeImagem(janela)) {
-            ox = (imagem->largura - 800) / 2;
-            oy = imagem->altura - 600 - ox;
+            const int borda = (imagem->largura - 800) / 2;
+            x.UsaMoldura(borda, imagem->altura - 600 - borda);
         }
         const fs::path figuras = instalada / "Imagens/Tela_Inicial";
         struct {
@@ -228,10 +227,10 @@ protected:
         double prazo = 30;
         for (const auto& prova : provas) {
             const Cor esperada = PixelDaFigura(prova.figura, prova.na_figura.x, prova.na_figura.y, temporaria);
-            EXPECT_TRUE(x.EsperaCor(janela, prova.ponto.x + ox, prova.ponto.y + oy, esperada, 24, std::exchange(prazo, 2)))
+            EXPECT_TRUE(x.EsperaCor(janela, prova.ponto.x, prova.ponto.y, esperada, 24, std::exchange(prazo, 2)))
                 << prova.figura.filename() << " em (" << prova.ponto.x << ", " << prova.ponto.y << "): esperada "
                 << TextoCor(esperada) << ", lida "
-                << TextoCor(x.LePixel(janela, prova.ponto.x + ox, prova.ponto.y + oy).value_or(0));
+                << TextoCor(x.LePixel(janela, prova.ponto.x, prova.ponto.y).value_or(0));
         }
         x.PedeFechar(janela);
         EXPECT_TRUE(x.EsperaSumir(janela, 30));
