@@ -188,7 +188,7 @@ protected:
         Processo start;
         start.Inicia(lancamento);
         X11Teste x;
-        const Janela janela = x.EsperaJanela(TITULO, 60);
+        const auto janela = x.EsperaJanela(TITULO, 60);
         ASSERT_NE(janela, NENHUMA_JANELA) << "a janela do jogo não apareceu";
         const pid_t pid = x.PidDa(janela);
         std::vector<std::string> esperados = {PASTA_WINDOWS + R"(\quelvar.exe)"};
