@@ -1,5 +1,6 @@
 // O instalador do Windows no Wine, como a escola o usa: instalação silenciosa
-// (/S), os arquivos iguais aos do zip portátil, a chave de "Aplicativos e
+// (/S), os arquivos iguais aos do zip portátil (que joga descompactado em
+// qualquer pasta), a chave de "Aplicativos e
 // recursos", os três atalhos do menu Iniciar abrindo o jogo instalado com os
 // argumentos e a pasta certos, e a desinstalação silenciosa que não deixa
 // nada. Precisa do instalador e do zip de packaging/windows/monta.sh
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -176,31 +178,47 @@ protected:
     }
 
     // O jogo aberto pelo atalho, como um clique no menu Iniciar: o processo
-    // dele roda com os argumentos e na pasta do atalho, e a tela inicial
-    // aparece; o fechar da janela o encerra com 0.
-    void AbrePeloAtalho(const std::string& nome, const std::vector<std::string>& argumentos, bool cheia)
+    // dele roda com os argumentos e na pasta do atalho.
+    void AbrePeloAtalho(const std::string& nome, const std::vector<std::string>& argumentos)
     {
         SCOPED_TRACE(nome);
+        std::vector<std::string> esperados = {PASTA_WINDOWS + R"(\quelvar.exe)"};
+        esperados.insert(esperados.end(), argumentos.begin(), argumentos.end());
+        Joga({"wine", "start", "/wait", "/unix", (prefixo / MENU / nome).string()}, esperados, instalada, true);
+    }
+
+    // O jogo aberto por `comando` mostra a tela inicial com as figuras de
+    // `pasta`, com a linha de comando esperada (se dada) e, se `comecou_nela`,
+    // aberto já nela (o Wine só põe a pasta de trabalho do processo no /proc
+    // quando o cria); o fechar da janela o encerra com 0.
+    void Joga(const std::vector<std::string>& comando, const std::optional<std::vector<std::string>>& esperados,
+              const fs::path& pasta, bool comecou_nela)
+    {
         Lancamento lancamento;
-        lancamento.argumentos = {"wine", "start", "/wait", "/unix", (prefixo / MENU / nome).string()};
-        lancamento.saida = temporaria / "start_saida";
-        lancamento.erro = temporaria / "start_erro";
-        Processo start;
-        start.Inicia(lancamento);
+        lancamento.argumentos = comando;
+        lancamento.pasta = temporaria;
+        lancamento.saida = temporaria / "jogo_saida";
+        lancamento.erro = temporaria / "jogo_erro";
+        Processo jogo;
+        jogo.Inicia(lancamento);
         X11Teste x;
         const auto janela = x.EsperaJanela(TITULO, 60);
         ASSERT_NE(janela, NENHUMA_JANELA) << "a janela do jogo não apareceu";
         const pid_t pid = x.PidDa(janela);
-        std::vector<std::string> esperados = {PASTA_WINDOWS + R"(\quelvar.exe)"};
-        esperados.insert(esperados.end(), argumentos.begin(), argumentos.end());
         // O Wine reescreve a linha de comando no lugar da sua e completa o
         // resto com cadeias vazias.
         std::vector<std::string> lidos = Processo::ArgumentosDe(pid);
         while (!lidos.empty() && lidos.back().empty())
             lidos.pop_back();
-        EXPECT_EQ(lidos, esperados);
+        if (esperados) {
+            EXPECT_EQ(lidos, *esperados);
+        }
         std::error_code erro;
-        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", erro), instalada);
+        if (comecou_nela) {
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", erro), pasta);
+        }
+        const bool cheia = std::count(lidos.begin(), lidos.end(), "--tela-cheia") > 0;
+        const bool sem_sair = std::count(lidos.begin(), lidos.end(), "--sem-sair") > 0;
 
         // Na janela, a moldura que o Wine desenha sem gerenciador de janelas
         // fica em volta: o jogo começa depois da borda e da barra de título.
@@ -210,7 +228,7 @@ protected:
             const int borda = (imagem->largura - 800) / 2;
             x.UsaMoldura(borda, imagem->altura - 600 - borda);
         }
-        const fs::path figuras = instalada / "Imagens/Tela_Inicial";
+        const fs::path figuras = pasta / "Imagens/Tela_Inicial";
         struct {
             Ponto ponto;
             fs::path figura;
@@ -220,8 +238,8 @@ protected:
             {{790, 590}, figuras / "fundo_tela_inicial.jpg", {790, 590}},
             {PONTO_INICIAR, figuras / "botao_iniciar.jpg", {150, 50}},
             // Sem o Sair, o fundo fica no lugar dele.
-            {PONTO_SAIR, argumentos.size() == 2 ? figuras / "fundo_tela_inicial.jpg" : figuras / "bota_sair.jpg",
-             argumentos.size() == 2 ? PONTO_SAIR : Ponto{150, 50}},
+            {PONTO_SAIR, sem_sair ? figuras / "fundo_tela_inicial.jpg" : figuras / "bota_sair.jpg",
+             sem_sair ? PONTO_SAIR : Ponto{150, 50}},
         };
         // A primeira figura espera o primeiro uso do WIC num prefixo novo (~10 s).
         double prazo = 30;
@@ -234,7 +252,7 @@ protected:
         }
         x.PedeFechar(janela);
         EXPECT_TRUE(x.EsperaSumir(janela, 30));
-        const auto fim = start.Espera(30);
+        const auto fim = jogo.Espera(30);
         ASSERT_TRUE(fim) << "o jogo não fechou";
         EXPECT_EQ(fim->status, 0);
     }
@@ -259,6 +277,14 @@ TEST_F(InstaladorWindows, InstalaSemPerguntarJogaPelosAtalhosERemoveTudo)
         bytes += item.file_size();
         const fs::path relativo = fs::relative(item.path(), temporaria / "zip/Quelvar");
         EXPECT_EQ(LeArquivo(instalada / relativo), LeArquivo(item.path())) << relativo;
+    }
+
+    // O zip joga onde for descompactado, mesmo aberto de outra pasta: o
+    // jogo acha as figuras ao lado do .exe.
+    {
+        SCOPED_TRACE("zip");
+        const fs::path pasta = temporaria / "zip/Quelvar";
+        Joga({"wine", (pasta / "quelvar.exe").string()}, std::nullopt, pasta, false);
     }
 
     // "Aplicativos e recursos".
@@ -296,7 +322,7 @@ TEST_F(InstaladorWindows, InstalaSemPerguntarJogaPelosAtalhosERemoveTudo)
         EXPECT_EQ(atalho->argumentos, argumentos) << esperado.nome;
     }
     for (const auto& atalho : atalhos)
-        AbrePeloAtalho(atalho.nome, atalho.argumentos, !atalho.argumentos.empty());
+        AbrePeloAtalho(atalho.nome, atalho.argumentos);
 
     // A desinstalação silenciosa: o desinstalador se copia para a pasta
     // temporária e segue de lá; a volta dele não é o fim.
