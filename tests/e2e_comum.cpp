@@ -153,11 +153,11 @@ namespace {
 // No Windows a janela de falha é do próprio jogo (uma caixa de mensagem), e
 // os textos dela só se leem de dentro do Wine: pelo programa `le_aviso`, que
 // os escreve separados por NUL (título, texto, botão).
-std::optional<AvisoNaTela> LeAvisoDoWindows(const std::vector<std::string>& le_aviso)
+std::optional<AvisoNaTela> LeAvisoDoWindows(const std::filesystem::path& windows)
 {
     const std::filesystem::path pasta = PastaTemporaria("quelvar_aviso");
     Lancamento l;
-    l.argumentos = le_aviso;
+    l.argumentos = {"wine", (windows / "le_aviso.exe").string()};
     l.saida = pasta / "saida";
     Processo p;
     p.Inicia(l);
@@ -186,10 +186,9 @@ std::optional<AvisoNaTela> LeAvisoDoWindows(const std::vector<std::string>& le_a
 
 std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
 {
-    const std::vector<std::string> le_aviso = ComandoDeTeste("QUELVAR_TESTE_LE_AVISO");
-    if (!le_aviso.empty()) {
+    if (std::optional<std::filesystem::path> windows = PastaDoWindows()) {
         for (Janela w : x->ProcuraJanelas("Quelvar", jogo->Pid())) {
-            if (std::optional<AvisoNaTela> lido = LeAvisoDoWindows(le_aviso))
+            if (std::optional<AvisoNaTela> lido = LeAvisoDoWindows(*windows))
                 return std::make_pair(*lido, w);
         }
         return std::nullopt;
