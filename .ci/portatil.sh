@@ -64,11 +64,14 @@ sobe_wine() {
 # com o jogo rodando no Wine. Ficam de fora os que só existem no Linux (FIFOs,
 # /dev/zero, locales, o servidor X derrubado, o OpenGL, o PulseAudio parado
 # ou morto no meio de uma partida, o ALSA nulo, a tela cheia com outros
-# tamanhos de Xvfb).
+# tamanhos de Xvfb). No Windows as mensagens saem sempre na página ANSI do
+# sistema (a 1252 do português, os bytes Latin-1 de sempre) quando não vão
+# a um console: os casos de terminal UTF-8 também ficam de fora.
 E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInicio/*'\
 ':Figuras/FalhaNaTelaInicial.*:Caminhos/SemFiguraDaPalavra.*:Casos/FalhaQueNaoPara.*'\
 ':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
-':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'
+':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'\
+':Tela.AjudaExplicaAsOpcoes:Opcoes/LinhaDeComando.*:NoWindows.*:Windows/*-*utf8*'
 CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
 ':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
 ':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
@@ -77,12 +80,11 @@ CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg
 # jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE
 jogo_no_wine() {
     local harness=$1 obra=$2
-    export QUELVAR_TESTE_COMANDO="wine $obra/quelvar.exe"
-    export QUELVAR_TESTE_LE_AVISO="wine $obra/le_aviso.exe"
+    export QUELVAR_TESTE_WINDOWS=$obra
     local status=0
     em_segundo_plano "$harness/tests/jogo_e2e_teste" --gtest_filter="$E2E_NO_WINDOWS" || status=1
     em_segundo_plano "$harness/tests/conteudo_ruim_teste" --gtest_filter="$CONTEUDO_NO_WINDOWS" || status=1
-    unset QUELVAR_TESTE_COMANDO QUELVAR_TESTE_LE_AVISO
+    unset QUELVAR_TESTE_WINDOWS
     return "$status"
 }
 

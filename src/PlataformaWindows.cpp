@@ -382,6 +382,11 @@ const char* const FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
 // sem nova tentativa; o seguinte tenta de novo (uma placa religada volta).
 constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(2000);
 constexpr auto PRAZO_DE_SAIDA = milliseconds(1000);
+// Aberto, o waveOut do Wine manda silêncio ao servidor de som sem parar (uns
+// 4 % de um núcleo com o jogo parado): fecha meio segundo depois do último
+// som e reabre quando um botão é apertado, antes da soltura que toca.
+constexpr auto REPOUSO = milliseconds(500);
+constexpr auto PASSO_DO_REPOUSO = milliseconds(100);
 
 enum class EstadoSom { sem_preparo, pronto, ausente };
 
@@ -390,6 +395,7 @@ std::mutex trava_som;
 std::condition_variable aviso_som;
 std::optional<SomLido> pedido;
 bool adiado = false;
+bool acordar = false; // um botão foi apertado: o som vem na soltura
 bool encerrando = false;
 bool encerrada = false;
 Relogio::time_point fim_da_saida;
@@ -416,13 +422,9 @@ public:
         Solta();
         if (onda_ != nullptr && std::memcmp(&formato, &formato_, sizeof formato) != 0)
             Fecha();
-        if (onda_ == nullptr) {
-            if (waveOutOpen(&onda_, WAVE_MAPPER, &formato, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
-                onda_ = nullptr;
-                return false;
-            }
-            formato_ = formato;
-        }
+        formato_ = formato;
+        if (!Abre())
+            return false;
         // Só blocos inteiros: o resto de um arquivo cortado não toca.
         const std::size_t bytes = som.amostras.size() - som.amostras.size() % std::max<WORD>(formato.nBlockAlign, 1);
         if (bytes == 0)
@@ -442,6 +444,34 @@ public:
             Fecha();
             return false;
         }
+        return true;
+    }
+
+    // Abre o dispositivo no formato do último som; false sem dispositivo.
+    bool Abre()
+    {
+        if (onda_ != nullptr)
+            return true;
+        if (formato_.nChannels == 0
+            || waveOutOpen(&onda_, WAVE_MAPPER, &formato_, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+            onda_ = nullptr;
+            return false;
+        }
+        ocioso_desde_ = Relogio::now();
+        return true;
+    }
+
+    bool Aberta() const { return onda_ != nullptr; }
+
+    // Fecha o dispositivo parado há REPOUSO; diz se ele está fechado.
+    bool FechaSeOcioso()
+    {
+        const auto agora = Relogio::now();
+        if (soando_ && (cabecalho_.dwFlags & WHDR_DONE) == 0)
+            ocioso_desde_ = agora;
+        if (agora - ocioso_desde_ < REPOUSO)
+            return false;
+        Fecha();
         return true;
     }
 
@@ -475,6 +505,7 @@ private:
     WAVEFORMATEX formato_{};
     WAVEHDR cabecalho_{};
     std::optional<SomLido> soando_;
+    Relogio::time_point ocioso_desde_;
 };
 
 void LacoDoSom()
@@ -495,8 +526,24 @@ void LacoDoSom()
                 fim_do_preparo = Relogio::now();
             continue;
         }
+        if (acordar && !adiado) {
+            acordar = false;
+            l.unlock();
+            saida.Abre();
+            l.lock();
+            continue;
+        }
         if (encerrando && !pedido)
             break;
+        if (saida.Aberta()) {
+            l.unlock();
+            const bool fechada = saida.FechaSeOcioso();
+            l.lock();
+            if (!fechada) {
+                aviso_som.wait_for(l, PASSO_DO_REPOUSO);
+                continue;
+            }
+        }
         aviso_som.wait(l);
     }
     const auto prazo = fim_da_saida;
@@ -925,7 +972,14 @@ void Reproduz(SomLido som)
         Avisa(FALHA_AUDIO);
 }
 
-void AcordaVoz() {}
+void AcordaVoz()
+{
+    {
+        std::lock_guard<std::mutex> l(trava_som);
+        acordar = true;
+    }
+    aviso_som.notify_all();
+}
 
 AdiamentoDoSom::AdiamentoDoSom()
 {

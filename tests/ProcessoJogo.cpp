@@ -3,27 +3,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ComandoDoJogo(const fs::path& programa)
+std::optional<fs::path> PastaDoWindows()
 {
-    std::vector<std::string> comando = ComandoDeTeste("QUELVAR_TESTE_COMANDO");
-    if (comando.empty())
-        comando.push_back(programa.string());
-    return comando;
-}
-
-std::vector<std::string> ComandoDeTeste(const char* variavel)
-{
-    std::vector<std::string> palavras;
-    const char* valor = std::getenv(variavel);
-    std::istringstream texto(valor != nullptr ? valor : "");
-    for (std::string palavra; texto >> palavra;)
-        palavras.push_back(palavra);
-    return palavras;
+    const char* pasta = std::getenv("QUELVAR_TESTE_WINDOWS");
+    if (pasta == nullptr || *pasta == '\0')
+        return std::nullopt;
+    return fs::path(pasta);
 }
 
 ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_modelo)
@@ -33,7 +22,12 @@ ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_model
     base = PastaTemporaria("quelvar_e2e");
     pasta_jogo = base / "jogo";
     fs::copy(pasta_modelo, pasta_jogo, fs::copy_options::recursive);
-    lancamento.argumentos = ComandoDoJogo(programa);
+    lancamento.argumentos = {programa.string()};
+    if (std::optional<fs::path> windows = PastaDoWindows()) {
+        // No Windows o .exe mora ao lado do conteúdo e lê a pasta dele.
+        fs::copy_file(*windows / "quelvar.exe", pasta_jogo / "quelvar.exe");
+        lancamento.argumentos = {"wine", (pasta_jogo / "quelvar.exe").string()};
+    }
     lancamento.pasta = pasta_jogo;
     lancamento.saida = base / "saida";
     lancamento.erro = base / "erro";

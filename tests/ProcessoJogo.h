@@ -29,14 +29,10 @@ struct AvisoNaTela {
     std::string botao;
 };
 
-// O comando de um programa do teste dado numa variável do ambiente, em
-// palavras separadas por espaço; vazio sem a variável.
-std::vector<std::string> ComandoDeTeste(const char* variavel);
-
-// O jogo que os testes rodam: `programa`, ou o comando em
-// QUELVAR_TESTE_COMANDO, que roda o jogo de outra plataforma pelo emulador
-// dela (o do Windows, "wine .../quelvar.exe").
-std::vector<std::string> ComandoDoJogo(const std::filesystem::path& programa);
+// A pasta do build do Windows em QUELVAR_TESTE_WINDOWS, quando os testes
+// jogam o jogo do Windows no Wine: o quelvar.exe dela vai para a pasta de
+// execução, como numa instalação, e roda pelo wine.
+std::optional<std::filesystem::path> PastaDoWindows();
 
 class ProcessoJogo {
 public:
@@ -51,6 +47,9 @@ public:
     const std::filesystem::path& Pasta() const { return pasta_jogo; }
     void Remove(const std::string& relativo);
     void Escreve(const std::string& relativo, const std::string& conteudo);
+
+    // A pasta em que o programa começa; sem mudança, a cópia acima.
+    void DefinePastaDeTrabalho(const std::filesystem::path& pasta) { lancamento.pasta = pasta; }
 
     // Argumentos do programa, depois do nome dele.
     void DefineArgumentos(const std::vector<std::string>& argumentos);

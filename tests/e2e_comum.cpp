@@ -47,13 +47,13 @@ void JogoE2E::Inicia()
     jogo->Inicia();
 }
 
-bool JogoE2E::PixelPerto(Janela janela, Ponto p, Cor cor)
+bool JogoE2E::PixelPerto(JanelaX janela, Ponto p, Cor cor)
 {
     auto lida = x->LePixel(janela, p.x, p.y);
     return lida && CoresProximas(*lida, cor);
 }
 
-void JogoE2E::ExigeCor(Janela janela, Ponto p, Cor cor, const std::string& oque)
+void JogoE2E::ExigeCor(JanelaX janela, Ponto p, Cor cor, const std::string& oque)
 {
     if (x->EsperaCor(janela, p.x, p.y, cor, TOLERANCIA_COR, PRAZO_DESENHO))
         return;
@@ -71,9 +71,9 @@ void JogoE2E::ExigeUmaJanelaSo()
         Falha(std::to_string(n) + " janelas do jogo abertas ao mesmo tempo");
 }
 
-Janela JogoE2E::EsperaTelaInicial(Janela anterior)
+JanelaX JogoE2E::EsperaTelaInicial(JanelaX anterior)
 {
-    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    JanelaX w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
     if (w == NENHUMA_JANELA)
         Falha("a tela inicial não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
@@ -83,9 +83,9 @@ Janela JogoE2E::EsperaTelaInicial(Janela anterior)
     return w;
 }
 
-Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
+JanelaX JogoE2E::EsperaTelaJogo(JanelaX anterior, bool com_botao_verificar)
 {
-    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    JanelaX w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
     if (w == NENHUMA_JANELA)
         Falha("a tela de jogo não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
@@ -97,20 +97,20 @@ Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
     return w;
 }
 
-Janela JogoE2E::Comeca(Janela inicio)
+JanelaX JogoE2E::Comeca(JanelaX inicio)
 {
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
     return EsperaTelaJogo(inicio);
 }
 
-void JogoE2E::EsperaSumir(Janela janela)
+void JogoE2E::EsperaSumir(JanelaX janela)
 {
     if (!x->EsperaSumir(janela, PRAZO_JANELA))
         Falha("a janela não fechou; stderr: " + jogo->ErroAteAgora());
 }
 
-void JogoE2E::Fecha(Janela janela)
+void JogoE2E::Fecha(JanelaX janela)
 {
     x->PedeFechar(janela);
     EsperaSumir(janela);
@@ -153,11 +153,11 @@ namespace {
 // No Windows a janela de falha é do próprio jogo (uma caixa de mensagem), e
 // os textos dela só se leem de dentro do Wine: pelo programa `le_aviso`, que
 // os escreve separados por NUL (título, texto, botão).
-std::optional<AvisoNaTela> LeAvisoDoWindows(const std::vector<std::string>& le_aviso)
+std::optional<AvisoNaTela> LeAvisoDoWindows(const std::filesystem::path& windows)
 {
     const std::filesystem::path pasta = PastaTemporaria("quelvar_aviso");
     Lancamento l;
-    l.argumentos = le_aviso;
+    l.argumentos = {"wine", (windows / "le_aviso.exe").string()};
     l.saida = pasta / "saida";
     Processo p;
     p.Inicia(l);
@@ -184,17 +184,16 @@ std::optional<AvisoNaTela> LeAvisoDoWindows(const std::vector<std::string>& le_a
 
 } // namespace
 
-std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
+std::optional<std::pair<AvisoNaTela, JanelaX>> JogoE2E::AvisoDoJogo()
 {
-    const std::vector<std::string> le_aviso = ComandoDeTeste("QUELVAR_TESTE_LE_AVISO");
-    if (!le_aviso.empty()) {
-        for (Janela w : x->ProcuraJanelas("Quelvar", jogo->Pid())) {
-            if (std::optional<AvisoNaTela> lido = LeAvisoDoWindows(le_aviso))
+    if (std::optional<std::filesystem::path> windows = PastaDoWindows()) {
+        for (JanelaX w : x->ProcuraJanelas("Quelvar", jogo->Pid())) {
+            if (std::optional<AvisoNaTela> lido = LeAvisoDoWindows(*windows))
                 return std::make_pair(*lido, w);
         }
         return std::nullopt;
     }
-    for (Janela w : x->ProcuraJanelas("Quelvar")) {
+    for (JanelaX w : x->ProcuraJanelas("Quelvar")) {
         const pid_t dono = x->PidDa(w);
         if (dono <= 0 || Processo::PaiDe(dono) != jogo->Pid())
             continue;
@@ -213,7 +212,7 @@ std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
     return std::nullopt;
 }
 
-Partida JogoE2E::LePartida(Janela w)
+Partida JogoE2E::LePartida(JanelaX w)
 {
     std::string problema;
     std::optional<Partida> partida = ::LePartida(*x, w, kit, &problema);
@@ -240,7 +239,7 @@ std::vector<int> JogoE2E::PecasDaPalavra(const Partida& partida)
     return pecas;
 }
 
-void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao)
+void JogoE2E::TomaPeca(JanelaX w, const Partida& partida, int i, int k, int botao)
 {
     Ponto p = CentroDaPeca(i);
     x->Clica(w, p.x, p.y, botao);
@@ -251,7 +250,7 @@ void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao
     ExigeCor(w, p, CorDe(FUNDO_LETRA), "peça " + std::to_string(i) + " apagada");
 }
 
-void JogoE2E::Ganha(Janela w)
+void JogoE2E::Ganha(JanelaX w)
 {
     Partida p = LePartida(w);
     std::vector<int> pecas = PecasDaPalavra(p);
@@ -261,9 +260,9 @@ void JogoE2E::Ganha(Janela w)
     EsperaSumir(w);
 }
 
-Janela JogoE2E::EsperaTelaFinal(const std::string& figura)
+JanelaX JogoE2E::EsperaTelaFinal(const std::string& figura)
 {
-    Janela w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
+    JanelaX w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
     if (w == NENHUMA_JANELA)
         Falha("a tela final não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
