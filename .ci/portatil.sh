@@ -9,7 +9,7 @@
 # comando, faz as duas etapas, ou só a pedida:
 #   bash .ci/portatil.sh [windows|node]
 
-PACOTES_WINDOWS=(g++-mingw-w64-x86-64-posix wine wine64)
+PACOTES_WINDOWS=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip)
 PACOTES_NODE=(emscripten nodejs)
 PID_WINESERVER=""
 
@@ -47,12 +47,45 @@ sobe_wine() {
     export WINEDEBUG=-all
     # Sem o winedbg, que esperaria para sempre por um programa que caiu, e
     # sem a oferta de baixar o Mono e o Gecko num prefixo novo.
-    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    # Nem os atalhos do menu Iniciar viram entradas do menu de quem testa.
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     wineserver -f -p >"$PASTA_TEMP/wineserver.log" 2>&1 </dev/null &
     PID_WINESERVER=$!
     PARADAS+=(para_wine)
     em_segundo_plano wine cmd /c exit >"$PASTA_TEMP/wine_aquece.log" 2>&1
+    # Sem gerenciador de janelas, as janelas "gerenciadas" do Wine levavam
+    # 2 s para fechar.
+    em_segundo_plano wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$PASTA_TEMP/wine_aquece.log" 2>&1
+}
+
+# Os testes de ponta a ponta do jogo do Windows: o mesmo harness do Linux,
+# com o jogo rodando no Wine. Ficam de fora os que só existem no Linux (FIFOs,
+# /dev/zero, locales, o servidor X derrubado, o OpenGL, o PulseAudio parado
+# ou morto no meio de uma partida, o ALSA nulo, a tela cheia com outros
+# tamanhos de Xvfb). No Windows as mensagens saem sempre na página ANSI do
+# sistema (a 1252 do português, os bytes Latin-1 de sempre) quando não vão
+# a um console: os casos de terminal UTF-8 também ficam de fora.
+E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInicio/*'\
+':Figuras/FalhaNaTelaInicial.*:Caminhos/SemFiguraDaPalavra.*:Casos/FalhaQueNaoPara.*'\
+':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
+':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'\
+':Tela.AjudaExplicaAsOpcoes:Opcoes/LinhaDeComando.*:NoWindows.*:Windows/*-*utf8*'
+CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
+':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
+':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
+'-*fifo*:*dev_zero*'
+
+# jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE
+jogo_no_wine() {
+    local harness=$1 obra=$2
+    export QUELVAR_TESTE_WINDOWS=$obra
+    local status=0
+    em_segundo_plano "$harness/tests/jogo_e2e_teste" --gtest_filter="$E2E_NO_WINDOWS" || status=1
+    em_segundo_plano "$harness/tests/conteudo_ruim_teste" --gtest_filter="$CONTEUDO_NO_WINDOWS" || status=1
+    unset QUELVAR_TESTE_WINDOWS
+    return "$status"
 }
 
 # Encerra todos os processos do nosso prefixo (os serviços do Wine não
@@ -64,15 +97,34 @@ para_wine() {
     PID_WINESERVER=""
 }
 
+# Em build-windows/: os .exe, o instalador e o zip (packaging/windows/monta.sh);
+# a árvore do CMake, com os testes, em build-windows/obra/.
 testes_no_windows() {
-    local inicio=$SECONDS obra="$RAIZ/build-windows"
+    local inicio=$SECONDS saida="$RAIZ/build-windows" obra="$RAIZ/build-windows/obra" versao
     instala_dependencias "${PACOTES_WINDOWS[@]}"
     echo "== núcleo portátil no Windows (MinGW-w64, testes no Wine)"
-    cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake"
+    cmake -S "$RAIZ" -B "$obra" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/packaging/windows/mingw64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
     cmake --build "$obra" -j2
     confere_dlls "$obra/portatil_teste.exe"
+    confere_dlls "$obra/quelvar.exe"
+    confere_dlls "$obra/verifica-conteudo.exe"
     sobe_wine
     em_segundo_plano ctest --test-dir "$obra" --output-on-failure
+    # O harness é o do Linux: o do build do pacote no test.sh, ou o de build/.
+    local harness=${OBRA_DO_PACOTE:-$RAIZ/build}
+    if [ -z "${OBRA_DO_PACOTE:-}" ]; then
+        cmake -S "$RAIZ" -B "$harness"
+        cmake --build "$harness" -j2 --target jogo_e2e_teste conteudo_ruim_teste instalador_windows_teste
+    fi
+    echo "== o jogo do Windows de ponta a ponta no Wine"
+    jogo_no_wine "$harness" "$obra"
+    echo "== o instalador do Windows no Wine (packaging/windows/monta.sh)"
+    em_segundo_plano "$RAIZ/packaging/windows/monta.sh"
+    versao=$(sed -n 's/^project(quelvar VERSION \([0-9.]*\).*/\1/p' "$RAIZ/CMakeLists.txt")
+    QUELVAR_INSTALADOR_WINDOWS="$saida/quelvar-$versao-instalador.exe" \
+    QUELVAR_ZIP_WINDOWS="$saida/quelvar-$versao-windows.zip" \
+        em_segundo_plano ctest --test-dir "$harness" --output-on-failure -L windows
     para_wine
     echo "Windows: $((SECONDS - inicio)) s, com as instalações"
 }
@@ -102,7 +154,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     export TMPDIR="$PASTA_TEMP/tmp"
     mkdir "$TMPDIR"
     case "${1:-todos}" in
-    windows) testes_no_windows ;;
+    windows) inicia_xvfb && inicia_pulseaudio && testes_no_windows ;;
     node) testes_no_node ;;
     todos) testes_no_windows && testes_no_node ;;
     *) avisa "uso: $0 [windows|node]"; exit 2 ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Gera os ícones do Quelvar em packaging/icones/: o SVG (quelvar.svg), os PNG
 # de 16 a 256 pixels desenhados a partir dele e, para a janela do jogo, os
-# pixels dos de 16, 32 e 48 em src/IconeDados.h.
+# pixels dos de 16, 32 e 48 em src/IconeDados.h e, para o .exe do Windows,
+# quelvar.ico com os de 16, 32, 48 e 256.
 #
 # Desenho nosso, no estilo do título do jogo: o "Q" vermelho de contorno
 # branco sobre um quadrado de céu, com uma peça de letra no canto. Nos
@@ -12,6 +13,7 @@
 # O que ele gera fica no git: o build não roda este script.
 import io
 import os
+import struct
 import subprocess
 
 from PIL import Image
@@ -22,6 +24,7 @@ DADOS = os.path.join(AQUI, "..", "src", "IconeDados.h")
 TAMANHOS = (16, 22, 24, 32, 48, 64, 128, 256)
 PEQUENO = 24  # até este tamanho, o desenho simples
 DA_JANELA = (16, 32, 48)
+DO_ICO = (16, 32, 48, 256)
 
 CEU_CIMA = "#78c4f5"
 CEU_BAIXO = "#d6eefd"
@@ -93,6 +96,36 @@ def desenha(fonte, tam):
     return Image.open(io.BytesIO(png)).convert("RGBA")
 
 
+def entrada_ico(imagem):
+    """Bytes de um tamanho do .ico: até 48 pixels, DIB de 32 bits (o que todo
+    Windows lê); o de 256, PNG, como o Windows Vista em diante espera."""
+    tam = imagem.width
+    if tam >= 256:
+        png = io.BytesIO()
+        imagem.save(png, "PNG", optimize=True)
+        return png.getvalue()
+    # BITMAPINFOHEADER com a altura dobrada (cor e máscara), linhas de baixo
+    # para cima em BGRA, e a máscara AND toda zero (o alfa manda).
+    cabecalho = struct.pack("<IiiHHIIiiII", 40, tam, 2 * tam, 1, 32, 0, 0, 0, 0, 0, 0)
+    r, g, b, a = imagem.split()
+    bgra = Image.merge("RGBA", (b, g, r, a)).transpose(Image.Transpose.FLIP_TOP_BOTTOM).tobytes()
+    linha_mascara = ((tam + 31) // 32) * 4
+    return cabecalho + bgra + bytes(linha_mascara * tam)
+
+
+def grava_ico(caminho, imagens):
+    entradas = [entrada_ico(imagens[tam]) for tam in DO_ICO]
+    diretorio = struct.pack("<HHH", 0, 1, len(entradas))
+    deslocamento = 6 + 16 * len(entradas)
+    for tam, dados in zip(DO_ICO, entradas):
+        lado = tam % 256  # 0 quer dizer 256
+        diretorio += struct.pack("<BBBBHHII", lado, lado, 0, 0, 1, 32, len(dados), deslocamento)
+        deslocamento += len(dados)
+    with open(caminho, "wb") as f:
+        f.write(diretorio + b"".join(entradas))
+    print("gravado", caminho)
+
+
 def main():
     os.makedirs(PASTA, exist_ok=True)
     grande = svg(False)
@@ -104,6 +137,8 @@ def main():
         caminho = os.path.join(PASTA, "quelvar-%d.png" % tam)
         imagens[tam].save(caminho, "PNG", optimize=True)
         print("gravado", caminho)
+
+    grava_ico(os.path.join(PASTA, "quelvar.ico"), imagens)
 
     # Bytes R, G, B, A de cada pixel, linha a linha.
     linhas = ["// Ícones da janela do jogo (_NET_WM_ICON), em RGBA linha a linha.",

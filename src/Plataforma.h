@@ -29,6 +29,13 @@ using Imagem = std::unique_ptr<Figura, LiberaFigura>;
 
 // --- O processo -----------------------------------------------------------
 
+// A primeira coisa de main: a linha de comando como o sistema a tem, em
+// UTF-8, e a pasta de onde o jogo lê tudo. No Linux nada muda (o lançador já
+// entrou na pasta dos dados); no Windows o jogo entra na pasta do .exe, ou na
+// de um pacote dado com --pacote PASTA, que sai dos argumentos. Devolve -1
+// para seguir, ou o status com que o programa sai (a mensagem já escrita).
+int PreparaLinhaDeComando(int& argc, char**& argv);
+
 // Antes de qualquer tela e de qualquer thread: o que a plataforma ajusta uma
 // vez (a tela cheia pedida, o registro das mensagens, o tratador da perda do
 // servidor gráfico).

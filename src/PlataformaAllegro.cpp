@@ -62,6 +62,11 @@ std::string ProgramaDoAviso()
 
 } // namespace
 
+int PreparaLinhaDeComando(int&, char**&)
+{
+    return -1;
+}
+
 void PreparaPlataforma(const Opcoes& opcoes)
 {
     TrataPerdaDoServidorX();

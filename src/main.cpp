@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    if (int status = PreparaLinhaDeComando(argc, argv); status >= 0)
+        return status;
     Opcoes opcoes;
     if (int status = LeOpcoes(argc, argv, opcoes); status >= 0)
         return status;

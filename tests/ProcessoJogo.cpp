@@ -1,10 +1,19 @@
 // O jogo de verdade num processo filho, numa pasta descartável.
 #include "ProcessoJogo.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+std::optional<fs::path> PastaDoWindows()
+{
+    const char* pasta = std::getenv("QUELVAR_TESTE_WINDOWS");
+    if (pasta == nullptr || *pasta == '\0')
+        return std::nullopt;
+    return fs::path(pasta);
+}
 
 ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_modelo)
 {
@@ -14,6 +23,11 @@ ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_model
     pasta_jogo = base / "jogo";
     fs::copy(pasta_modelo, pasta_jogo, fs::copy_options::recursive);
     lancamento.argumentos = {programa.string()};
+    if (std::optional<fs::path> windows = PastaDoWindows()) {
+        // No Windows o .exe mora ao lado do conteúdo e lê a pasta dele.
+        fs::copy_file(*windows / "quelvar.exe", pasta_jogo / "quelvar.exe");
+        lancamento.argumentos = {"wine", (pasta_jogo / "quelvar.exe").string()};
+    }
     lancamento.pasta = pasta_jogo;
     lancamento.saida = base / "saida";
     lancamento.erro = base / "erro";

@@ -29,6 +29,11 @@ struct AvisoNaTela {
     std::string botao;
 };
 
+// A pasta do build do Windows em QUELVAR_TESTE_WINDOWS, quando os testes
+// jogam o jogo do Windows no Wine: o quelvar.exe dela vai para a pasta de
+// execução, como numa instalação, e roda pelo wine.
+std::optional<std::filesystem::path> PastaDoWindows();
+
 class ProcessoJogo {
 public:
     // Copia `pasta_modelo` para uma pasta temporária nova.
@@ -42,6 +47,9 @@ public:
     const std::filesystem::path& Pasta() const { return pasta_jogo; }
     void Remove(const std::string& relativo);
     void Escreve(const std::string& relativo, const std::string& conteudo);
+
+    // A pasta em que o programa começa; sem mudança, a cópia acima.
+    void DefinePastaDeTrabalho(const std::filesystem::path& pasta) { lancamento.pasta = pasta; }
 
     // Argumentos do programa, depois do nome dele.
     void DefineArgumentos(const std::vector<std::string>& argumentos);

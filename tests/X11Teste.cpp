@@ -450,6 +450,13 @@ void X11Teste::UsaTelaCheia(int largura, int altura)
     origem_y = static_cast<int>((altura - std::lround(600 * escala)) / 2);
 }
 
+void X11Teste::UsaMoldura(int esquerda, int topo)
+{
+    escala = 1;
+    origem_x = esquerda;
+    origem_y = topo;
+}
+
 void X11Teste::NaJanela(int& x, int& y) const
 {
     x = origem_x + static_cast<int>(std::floor((x + 0.5) * escala));

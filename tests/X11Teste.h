@@ -83,6 +83,10 @@ public:
     // Clica são do jogo (800 x 600) e caem no meio do pixel ampliado de uma
     // janela de tela cheia largura x altura, com as faixas nas sobras.
     void UsaTelaCheia(int largura, int altura);
+    // Daqui em diante, os pontos do jogo caem (esquerda, topo) adiante na
+    // janela X: a moldura que o Wine desenha dentro dela sem gerenciador de
+    // janelas.
+    void UsaMoldura(int esquerda, int topo);
     // Tamanho da tela (da janela raiz).
     int LarguraDaTela();
     int AlturaDaTela();

@@ -3,6 +3,7 @@
 
 #include "Relogio.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -147,8 +148,51 @@ ResultadoJogo JogoE2E::Termina(int status)
     return r;
 }
 
+namespace {
+
+// No Windows a janela de falha é do próprio jogo (uma caixa de mensagem), e
+// os textos dela só se leem de dentro do Wine: pelo programa `le_aviso`, que
+// os escreve separados por NUL (título, texto, botão).
+std::optional<AvisoNaTela> LeAvisoDoWindows(const std::filesystem::path& windows)
+{
+    const std::filesystem::path pasta = PastaTemporaria("quelvar_aviso");
+    Lancamento l;
+    l.argumentos = {"wine", (windows / "le_aviso.exe").string()};
+    l.saida = pasta / "saida";
+    Processo p;
+    p.Inicia(l);
+    std::optional<FimDoProcesso> fim = p.Espera(PRAZO_JANELA);
+    const std::string lido = LeArquivo(l.saida);
+    std::error_code ignorado;
+    std::filesystem::remove_all(pasta, ignorado);
+    if (!fim || fim->por_sinal || fim->status != 0)
+        return std::nullopt;
+    std::vector<std::string> partes;
+    for (std::size_t i = 0, fim_parte; i <= lido.size(); i = fim_parte + 1) {
+        fim_parte = std::min(lido.find('\0', i), lido.size());
+        partes.push_back(lido.substr(i, fim_parte - i));
+    }
+    if (partes.size() != 3)
+        throw std::runtime_error("le_aviso deu " + std::to_string(partes.size()) + " partes");
+    // A caixa de mensagem tem um texto só: o cabeçalho, uma linha em branco
+    // e o detalhe.
+    const std::size_t divisa = partes[1].find("\n\n");
+    if (divisa == std::string::npos)
+        throw std::runtime_error("aviso sem cabeçalho: " + partes[1]);
+    return AvisoNaTela{partes[0], partes[1].substr(0, divisa), partes[1].substr(divisa + 2), partes[2]};
+}
+
+} // namespace
+
 std::optional<std::pair<AvisoNaTela, JanelaX>> JogoE2E::AvisoDoJogo()
 {
+    if (std::optional<std::filesystem::path> windows = PastaDoWindows()) {
+        for (JanelaX w : x->ProcuraJanelas("Quelvar", jogo->Pid())) {
+            if (std::optional<AvisoNaTela> lido = LeAvisoDoWindows(*windows))
+                return std::make_pair(*lido, w);
+        }
+        return std::nullopt;
+    }
     for (JanelaX w : x->ProcuraJanelas("Quelvar")) {
         const pid_t dono = x->PidDa(w);
         if (dono <= 0 || Processo::PaiDe(dono) != jogo->Pid())

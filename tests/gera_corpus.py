@@ -54,6 +54,10 @@ def figuras_boas(pasta):
         "pcx_paleta.pcx": (rgb.convert("P"), "PCX", {}),
         "pcx_cinza.pcx": (rgb.convert("L"), "PCX", {}),
         "pcx_1bit.pcx": (rgb.convert("1"), "PCX", {}),
+        # Largura par: a ímpar ganha um byte de enchimento, que o add-on
+        # recusa.
+        "pcx_24_par.pcx": (rgb.crop((0, 0, LARGURA - 1, ALTURA)), "PCX", {}),
+        "pcx_paleta_par.pcx": (rgb.crop((0, 0, LARGURA - 1, ALTURA)).convert("P"), "PCX", {}),
         "jpg_normal.jpg": (rgb, "JPEG", {"quality": 90}),
         "jpg_cinza.jpg": (rgb.convert("L"), "JPEG", {}),
         "jpg_progressivo.jpg": (rgb, "JPEG", {"progressive": True}),

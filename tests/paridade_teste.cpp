@@ -6,6 +6,7 @@
 // em DIVERGENCIAS.
 #include "CabecalhoImagem.h"
 #include "LeitorImagem.h"
+#include "LeitorTgaPcx.h"
 #include "LeitorWav.h"
 
 #include <allegro5/allegro.h>
@@ -146,6 +147,16 @@ TEST_F(Paridade, FigurasOMesmoVereditoEOsMesmosPixels)
         }
         ALLEGRO_BITMAP* addon = PeloAddon(caminho);
         ++comparadas;
+        PixelsLidos pcx;
+        if (c.formato == FormatoImagem::pcx && DecodificaPcx(dados, pcx) && !pcx.completa) {
+            // O PCX que acaba antes dos pixels: o add-on, lendo do disco, vê
+            // o fim e recusa; o jogo lê da memória, onde o fim não é marcado,
+            // e mostra a figura com o resto inventado.
+            EXPECT_NE(jogo, nullptr);
+            al_destroy_bitmap(jogo);
+            al_destroy_bitmap(addon);
+            continue;
+        }
         EXPECT_EQ(jogo != nullptr, addon != nullptr) << "jogo " << (jogo ? "carrega" : "recusa") << ", add-on "
                                                      << (addon ? "carrega" : "recusa");
         if (jogo != nullptr && addon != nullptr) {
@@ -164,6 +175,52 @@ TEST_F(Paridade, FigurasOMesmoVereditoEOsMesmosPixels)
     std::printf("[ medida   ] figuras comparadas com o add-on: %d, carregadas pelos dois: %d\n", comparadas,
                 carregadas);
     EXPECT_GT(carregadas, 30);
+}
+
+// O TGA e o PCX do Windows, que o sistema não lê, decodificados em C++ puro:
+// o mesmo veredito e os mesmos pixels que o jogo tem no Linux, com os
+// arquivos estragados também.
+TEST_F(Paridade, TgaEPcxPortateisComoNoLinux)
+{
+    int carregadas = 0, recusadas = 0;
+    for (const std::string& nome : Arquivos(false)) {
+        const fs::path caminho = pasta / nome;
+        const std::string dados = Bytes(caminho);
+        ExameImagem exame;
+        const bool examinada = ExaminaImagem(dados, caminho.string(), exame);
+        const FormatoImagem formato = exame.cabecalho.formato;
+        if (!examinada || (formato != FormatoImagem::tga && formato != FormatoImagem::pcx))
+            continue;
+        SCOPED_TRACE(nome);
+        ALLEGRO_BITMAP* linux = CarregaFigura(caminho.string(), exame);
+        PixelsLidos lidos;
+        const bool leu = formato == FormatoImagem::tga ? DecodificaTga(dados, lidos) : DecodificaPcx(dados, lidos);
+        EXPECT_EQ(leu, linux != nullptr) << "portátil " << (leu ? "carrega" : "recusa") << ", Linux "
+                                         << (linux ? "carrega" : "recusa");
+        // O resto inventado de um PCX cortado não se compara.
+        if (leu && linux != nullptr && lidos.completa) {
+            ++carregadas;
+            ASSERT_EQ(lidos.largura, al_get_bitmap_width(linux));
+            ASSERT_EQ(lidos.altura, al_get_bitmap_height(linux));
+            int diferentes = 0;
+            std::string onde;
+            for (int y = 0; y < lidos.altura; ++y) {
+                for (int x = 0; x < lidos.largura; ++x) {
+                    unsigned char r, g, b, a;
+                    al_unmap_rgba(al_get_pixel(linux, x, y), &r, &g, &b, &a);
+                    const std::uint32_t esperado = std::uint32_t(a) << 24 | r << 16 | g << 8 | b;
+                    if (lidos.pixels[std::size_t(y) * lidos.largura + x] != esperado && diferentes++ == 0)
+                        onde = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            }
+            EXPECT_EQ(diferentes, 0) << "primeiro em " << onde;
+        } else if (!leu) {
+            ++recusadas;
+        }
+        al_destroy_bitmap(linux);
+    }
+    std::printf("[ medida   ] TGA e PCX: %d carregadas pelos dois, %d recusadas\n", carregadas, recusadas);
+    EXPECT_GT(carregadas, 10);
 }
 
 TEST_F(Paridade, SonsOMesmoVereditoEAsMesmasAmostras)

@@ -6,13 +6,19 @@
 // nem deu para conferir (argumentos errados, Allegro sem iniciar).
 #include "Alfabeto.h"
 #include "Aviso.h"
+#include "CabecalhoImagem.h"
+#include "CabecalhoWav.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
-#include "LeitorImagem.h"
-#include "LeitorWav.h"
 #include "Utf8.h"
 
+#ifdef _WIN32
+#include "Plataforma.h"
+#else
+#include "LeitorImagem.h"
+
 #include <allegro5/allegro.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
@@ -240,6 +246,34 @@ void Verificacao::ConferePalavras(const std::vector<std::string>& palavras, std:
     }
 }
 
+// Lê a figura pelo caminho do jogo e dá o tamanho dela; false quando ela
+// não carrega. No Windows, pela plataforma (o WIC não diz a orientação EXIF:
+// lá ela não é conferida).
+bool MedeFigura(const std::string& caminho, ExameImagem& exame, int& largura, int& altura)
+{
+#ifdef _WIN32
+    exame = ExameImagem();
+    std::string dados;
+    exame.leitura = LeArquivo(caminho, MAX_ARQUIVO_IMAGEM, dados);
+    if (exame.leitura != Leitura::lido || !ExaminaImagem(dados, caminho, exame))
+        return false;
+    Imagem imagem = DecodificaImagem(dados, exame.cabecalho);
+    if (!imagem)
+        return false;
+    largura = LarguraDe(imagem.get());
+    altura = AlturaDe(imagem.get());
+    return true;
+#else
+    ALLEGRO_BITMAP* imagem = CarregaFigura(caminho, exame);
+    if (imagem == nullptr)
+        return false;
+    largura = al_get_bitmap_width(imagem);
+    altura = al_get_bitmap_height(imagem);
+    al_destroy_bitmap(imagem);
+    return true;
+#endif
+}
+
 const Figura& Verificacao::Examina(const std::string& relativo)
 {
     auto achada = figuras_.find(relativo);
@@ -247,14 +281,12 @@ const Figura& Verificacao::Examina(const std::string& relativo)
         return achada->second;
     Figura& figura = figuras_[relativo];
     ExameImagem exame;
-    ALLEGRO_BITMAP* imagem = CarregaFigura((pasta_ / relativo).string(), exame);
+    const bool carregou = MedeFigura((pasta_ / relativo).string(), exame, figura.largura, figura.altura);
     const CabecalhoImagem& c = exame.cabecalho;
     figura.orientacao = exame.orientacao;
-    if (imagem != nullptr) {
-        figura.largura = al_get_bitmap_width(imagem);
-        figura.altura = al_get_bitmap_height(imagem);
-        al_destroy_bitmap(imagem);
-    } else if (exame.leitura != Leitura::lido) {
+    if (carregou)
+        return figura;
+    if (exame.leitura != Leitura::lido) {
         figura.problema = MotivoDaLeitura(exame.leitura, "64 MiB");
     } else if (!FormatoDoJogo(c.formato)) {
         figura.problema = L("n\xe3o \xe9 uma figura em JPEG, PNG, BMP, TGA ou PCX");
@@ -436,12 +468,14 @@ int main(int argc, char** argv)
         Avisa(": pasta n\xe3o encontrada\n");
         return 2;
     }
+#ifndef _WIN32
     if (!al_init() || !IniciaImagens()) {
         Avisa("Falha ao inicializar a Allegro.\n");
         return 2;
     }
     // Sem janela: as imagens só são medidas.
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+#endif
     // Os sons só são lidos e conferidos: nenhum dispositivo de som é aberto
     // (um servidor de som parado prenderia o verificador).
 
