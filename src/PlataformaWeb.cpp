@@ -235,6 +235,13 @@ bool aberta = false;
 
 } // namespace
 
+// A página já pôs o conteúdo (o do jogo ou o do pacote) na pasta de
+// trabalho e traduziu os parâmetros em opções.
+int PreparaLinhaDeComando(int&, char**&)
+{
+    return -1;
+}
+
 void PreparaPlataforma(const Opcoes& opcoes)
 {
     // O navegador só dá a tela cheia a um gesto: ela vem no primeiro clique.
