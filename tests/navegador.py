@@ -383,3 +383,184 @@ def monta_site(destino, pagina, pacotes):
             os.unlink(alvo)
         shutil.copytree(pasta, alvo, symlinks=False, dirs_exist_ok=True)
     return destino
+
+
+# --- As telas do jogo vistas na página ---
+# Números escritos aqui de novo, como em tests/TelasDoJogo.h: são o que se
+# confere.
+
+PONTO_INICIAR = (400, 330)
+PONTO_SAIR = (400, 450)
+PONTO_VERIFICAR = (400, 445)
+PONTO_FIGURA = (400, 175)
+PONTO_FINAL = (400, 300)
+
+
+def centro_da_peca(i):
+    return (15 + 78 * i + 34, 500 + 34)
+
+
+def centro_do_espaco(tamanho, k):
+    return (405 - 39 * tamanho + 78 * k + 34, 310 + 34)
+
+
+# Na ordem em que são desenhadas.
+PROVAS_INICIO = [((5, 5), FUNDO_INICIO), ((400, 120), TITULO_INICIO), (PONTO_INICIAR, BOTAO_INICIAR),
+                 (PONTO_SAIR, BOTAO_SAIR)]
+# A área da palavra é a última coisa desenhada.
+PROVAS_JOGO = [((5, 5), FUNDO_JOGO), (PONTO_VERIFICAR, BOTAO_VERIFICAR), ((102, 302), FUNDO_PALAVRA)]
+
+# Prazos folgados: só pesam quando algo falha.
+PRAZO_DESENHO = 10.0
+PRAZO_FIM = 20.0
+
+
+class Partida:
+    def __init__(self, indice, palavra, letras):
+        self.indice, self.palavra, self.letras = indice, palavra, letras
+
+    def pecas_da_palavra(self):
+        """Peças que escrevem a palavra, uma por letra, sem repetir peça."""
+        livres, pecas = list(range(10)), []
+        for letra in self.palavra:
+            i = next(i for i in livres if self.letras[i] == letra)
+            livres.remove(i)
+            pecas.append(i)
+        return pecas
+
+
+class Jogo:
+    """O jogo numa página, lido com o kit de cores e clicado com o mouse ou
+    com toques."""
+
+    def __init__(self, pagina, kit, toque=False):
+        self.pagina, self.kit, self.toque = pagina, kit, toque
+        self.tela = None
+
+    def olha(self):
+        self.tela = self.pagina.tela()
+        return self.tela
+
+    def mostra(self, ponto, caminho, tela=None):
+        cor = (tela or self.tela).pixel(*ponto)
+        return cor is not None and distancia(cor, self.kit.cor(caminho)) <= TOLERANCIA_COR
+
+    def clica(self, ponto):
+        (self.pagina.toca if self.toque else self.pagina.clica)(*ponto)
+
+    def _espera_provas(self, provas, oque, prazo=PRAZO_DESENHO):
+        self.pagina.area = None
+
+        def pronta():
+            t = self.olha()
+            return all(self.mostra(p, c, t) for p, c in provas)
+        try:
+            espera(pronta, prazo, oque)
+        except Falha:
+            faltam = ["%s em %s: %s" % (c, p, self.tela.pixel(*p)) for p, c in provas if not self.mostra(p, c)]
+            raise Falha("%s; faltam: %s; console: %s" % (oque, "; ".join(faltam), self.pagina.nav.console))
+
+    def espera_inicio(self, com_sair=True):
+        provas = PROVAS_INICIO if com_sair else PROVAS_INICIO[:3] + [(PONTO_SAIR, FUNDO_INICIO)]
+        self._espera_provas(provas, "a tela inicial inteira", PRAZO_FIM)
+
+    def espera_jogo(self, com_verificar=True):
+        provas = PROVAS_JOGO if com_verificar else [PROVAS_JOGO[0], PROVAS_JOGO[2]]
+        self._espera_provas(provas, "a tela de jogo inteira")
+        return self.le_partida()
+
+    def le_partida(self):
+        cor = self.tela.pixel(*PONTO_FIGURA)
+        indice = self.kit.figura_da_cor(cor) if cor else None
+        if indice is None:
+            raise Falha("nenhuma figura tem a cor %s" % (cor,))
+        letras = []
+        for i in range(10):
+            c = self.tela.pixel(*centro_da_peca(i))
+            letras.append(self.kit.letra_da_cor(c) if c else None)
+        return Partida(indice, self.kit.palavras[indice], letras)
+
+    def espera_final(self, figura):
+        cantos = [(1, 1), (798, 1), (1, 598), (798, 598), PONTO_FINAL]
+        self._espera_provas([(p, figura) for p in cantos], "a tela final de " + figura, PRAZO_FIM)
+
+    def comeca(self):
+        self.espera_inicio()
+        self.clica(PONTO_INICIAR)
+        return self.espera_jogo()
+
+    def toma_peca(self, partida, i, k):
+        """Clica na peça i e espera a letra dela no espaço k e a peça apagada."""
+        espaco = centro_do_espaco(len(partida.palavra), k)
+        letra = self.kit.cor_da_letra(partida.letras[i])
+        self.clica(centro_da_peca(i))
+        provas = [(centro_da_peca(i), FUNDO_LETRA)]
+        self.pagina.area = None
+
+        def colocada():
+            t = self.olha()
+            cor = t.pixel(*espaco)
+            return cor is not None and distancia(cor, letra) <= TOLERANCIA_COR and self.mostra(*provas[0], t)
+        espera(colocada, PRAZO_DESENHO, "a letra %s da peça %d no espaço %d" % (partida.letras[i], i, k))
+
+    def ganha(self, partida):
+        for k, i in enumerate(partida.pecas_da_palavra()):
+            self.toma_peca(partida, i, k)
+        self.clica(PONTO_VERIFICAR)
+        self.espera_final(FIGURA_FELIZ)
+
+    def falha_na_pagina(self):
+        """O texto que a página mostra (a falha aparece nele)."""
+        return self.pagina.nav.avalia("document.body ? document.body.innerText : ''")
+
+
+# O som visto de dentro da página: cada fonte de som iniciada é contada, e um
+# analisador ligado à saída de cada AudioContext guarda o maior valor que
+# passou por ela (sem dispositivo de som, o Chromium ainda mistura).
+SONDA_DE_SOM = r"""
+(() => {
+  const sons = window.__sons = {inicios: 0, pico: 0, contextos: []};
+  for (const tipo of [AudioScheduledSourceNode, AudioBufferSourceNode]) {
+    const inicia = tipo.prototype.start;
+    tipo.prototype.start = function (...a) {
+      sons.inicios++;
+      return inicia.apply(this, a);
+    };
+  }
+  const liga = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (destino, ...resto) {
+    if (destino instanceof AudioDestinationNode) {
+      const ctx = destino.context;
+      if (!ctx.__analisador) {
+        const an = ctx.__analisador = ctx.createAnalyser();
+        an.fftSize = 2048;
+        sons.contextos.push(ctx);
+        const amostras = new Float32Array(an.fftSize);
+        setInterval(() => {
+          an.getFloatTimeDomainData(amostras);
+          for (const v of amostras) sons.pico = Math.max(sons.pico, Math.abs(v));
+        }, 10);
+      }
+      liga.call(this, ctx.__analisador);
+    }
+    return liga.call(this, destino, ...resto);
+  };
+})();
+"""
+
+
+def estado_do_som(navegador):
+    return navegador.avalia(
+        "({inicios: __sons.inicios, pico: __sons.pico,"
+        " estados: __sons.contextos.map(c => c.state)})")
+
+
+# Um pacote do professor é uma pasta servida ao lado da página.
+def pasta_do_pacote(site, nome):
+    return os.path.join(site, nome)
+
+
+def endereco(servidor, pacote=None, *parametros):
+    """O endereço da página com o pacote e os parâmetros (`sem-sair`...)."""
+    partes = (["pacote=" + pacote] if pacote else []) + list(parametros)
+    return servidor.url + "index.html" + ("?" + "&".join(partes) if partes else "")
