@@ -368,21 +368,50 @@ class Tela:
 
 # --- Pastas servidas ---
 
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Os pacotes dos professores ficam em pacotes/NOME, ao lado da página.
+PACOTES = "pacotes"
+
+
+def lista_do_pacote(pasta):
+    """A lista dos arquivos do pacote, como a escola a escreve."""
+    subprocess.run(["bash", os.path.join(RAIZ, "packaging", "web", "monta.sh"), "--lista", pasta], check=True)
+
+
 def monta_site(destino, pagina, pacotes):
     """Um site em `destino`: os arquivos da página (`pagina`, a build-web/)
-    ligados, e cada pacote {caminho relativo: pasta} copiado, para o teste
-    poder estragá-lo."""
-    os.makedirs(destino, exist_ok=True)
+    ligados, e cada pacote {nome: pasta} copiado e listado, para o teste poder
+    estragá-lo."""
+    os.makedirs(os.path.join(destino, PACOTES), exist_ok=True)
     for nome in os.listdir(pagina):
-        alvo = os.path.join(destino, nome)
-        if not os.path.lexists(alvo):
-            os.symlink(os.path.join(os.path.abspath(pagina), nome), alvo)
-    for relativo, pasta in pacotes.items():
-        alvo = os.path.join(destino, relativo)
-        if os.path.islink(alvo):
-            os.unlink(alvo)
-        shutil.copytree(pasta, alvo, symlinks=False, dirs_exist_ok=True)
+        if nome != PACOTES:
+            os.symlink(os.path.join(os.path.abspath(pagina), nome), os.path.join(destino, nome))
+    for nome, pasta in pacotes.items():
+        copia = pasta_do_pacote(destino, nome)
+        shutil.copytree(pasta, copia)
+        lista_do_pacote(copia)
     return destino
+
+
+def pasta_do_pacote(site, nome):
+    return os.path.join(site, PACOTES, nome)
+
+
+def endereco(servidor, pacote=None, *parametros):
+    """O endereço da página com o pacote e os parâmetros (`sem-sair`...)."""
+    partes = (["pacote=" + pacote] if pacote else []) + list(parametros)
+    return servidor.url + "index.html" + ("?" + "&".join(partes) if partes else "")
+
+
+def pacote_guardado(navegador, nome):
+    """Todos os arquivos do pacote estão na guarda do service worker."""
+    return navegador.avalia(
+        "(async () => { const pasta = '%s/' + encodeURIComponent(%s) + '/';"
+        " const lista = await (await fetch(pasta + 'arquivos.txt', {cache: 'no-store'})).text();"
+        " for (const c of lista.split('\\n').filter(c => c !== '')) {"
+        "   const e = pasta + c.split('/').map(encodeURIComponent).join('/');"
+        "   if (!(await caches.match(e))) return false; }"
+        " return true; })()" % (PACOTES, json.dumps(nome)))
 
 
 # --- As telas do jogo vistas na página ---
@@ -554,13 +583,3 @@ def estado_do_som(navegador):
         "({inicios: __sons.inicios, pico: __sons.pico,"
         " estados: __sons.contextos.map(c => c.state)})")
 
-
-# Um pacote do professor é uma pasta servida ao lado da página.
-def pasta_do_pacote(site, nome):
-    return os.path.join(site, nome)
-
-
-def endereco(servidor, pacote=None, *parametros):
-    """O endereço da página com o pacote e os parâmetros (`sem-sair`...)."""
-    partes = (["pacote=" + pacote] if pacote else []) + list(parametros)
-    return servidor.url + "index.html" + ("?" + "&".join(partes) if partes else "")

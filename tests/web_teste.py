@@ -94,6 +94,7 @@ class NaPagina(unittest.TestCase):
         self.escreve(FIGURA_F05, conteudo)
 
     def abre(self, *parametros):
+        lista_do_pacote(self.pacote)
         self.pagina.abre(endereco(SERVIDOR, self.nome, *parametros))
 
     # --- O que se confere ---
@@ -451,9 +452,8 @@ class SemRede(unittest.TestCase):
             url = endereco(servidor, "cores")
             pagina.abre(url)
             jogo.espera_inicio()
-            espera(lambda: navegador.avalia(
-                "navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
-                PRAZO_DESENHO, "o service worker ativo")
+            espera(lambda: pacote_guardado(navegador, "cores"), PRAZO_FIM,
+                   "o pacote guardado pelo service worker", intervalo=0.2)
             servidor.para()
             servidor = None
             with self.assertRaises(Exception, msg="o servidor ainda responde"):
