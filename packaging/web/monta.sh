@@ -1,0 +1,74 @@
+#!/bin/bash
+# Monta a página do jogo em build-web/: index.html, pagina.js, quelvar.js, quelvar.wasm,
+# o service worker e o conteúdo de jogo/. Copiada para qualquer servidor
+# estático, ela joga.
+#
+#   packaging/web/monta.sh [PACOTE...]     cada PACOTE (uma pasta feita pelo
+#                                          quelvar-monta-pacote) vai junto, em
+#                                          pacotes/NOME, jogado com ?pacote=NOME
+#   packaging/web/monta.sh --lista PASTA   só (re)escreve PASTA/arquivos.txt,
+#                                          para um pacote copiado direto para
+#                                          o servidor
+#
+# Instala o emscripten do Debian quando falta (sem os "ports", que baixam
+# código). A compilação fica em build-web-obra/.
+set -euo pipefail
+RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=.ci/comum.sh
+source "$RAIZ/.ci/comum.sh"
+
+# Os arquivos da tela inicial, pelos nomes de tools/caminhos.py.
+TELA_INICIAL=$(cd "$RAIZ/tools" && python3 -c 'import caminhos as c
+print("\n".join([c.FUNDO_INICIO, c.TITULO_INICIO, c.BOTAO_INICIAR, c.BOTAO_SAIR]))')
+
+# lista PASTA: os arquivos comuns da pasta, um caminho relativo por linha,
+# em arquivos.txt (a página não pode listar pastas no servidor). Os da tela
+# inicial vêm antes, separados do resto por uma linha vazia: a página começa
+# o jogo assim que eles chegam.
+lista() {
+    local todos
+    todos=$(cd "$1" && find . -type f ! -name arquivos.txt -printf '%P\n' | LC_ALL=C sort)
+    {
+        grep -Fxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+        echo
+        grep -vFxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+    } >"$1/arquivos.txt"
+}
+
+if [ "${1:-}" = --lista ]; then
+    [ $# -eq 2 ] && [ -d "$2" ] || { avisa "uso: $0 --lista PASTA"; exit 2; }
+    lista "$2"
+    exit 0
+fi
+for pacote in "$@"; do
+    if [ ! -f "$pacote/palavras.txt" ]; then
+        avisa "a pasta '$pacote' não tem palavras.txt; não é um pacote do Quelvar"
+        exit 1
+    fi
+done
+
+instala_dependencias emscripten
+# O passo em JavaScript do emcc procura os módulos do Node do Debian.
+export NODE_PATH=/usr/share/nodejs
+obra="$RAIZ/build-web-obra"
+saida="$RAIZ/build-web"
+emcmake cmake -S "$RAIZ" -B "$obra" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$obra" -j2 --target quelvar_web
+
+rm -rf "$saida"
+mkdir -p "$saida/pacotes"
+cp "$RAIZ/packaging/web/index.html" "$RAIZ/packaging/web/pagina.js" "$obra/quelvar.js" "$obra/quelvar.wasm" "$saida/"
+cp -r "$RAIZ/jogo" "$saida/jogo"
+lista "$saida/jogo"
+for pacote in "$@"; do
+    destino="$saida/pacotes/$(basename "$(cd "$pacote" && pwd)")"
+    cp -r "$pacote" "$destino"
+    lista "$destino"
+done
+# Uma versão nova do service worker a cada conteúdo novo: ele guarda tudo de
+# novo e larga o que guardou antes.
+versao=$(cd "$saida" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+sed "s/@VERSAO@/$versao/" "$RAIZ/packaging/web/sw.js" >"$saida/sw.js"
+
+codigo=$(cat "$saida/index.html" "$saida/pagina.js" "$saida/quelvar.js" "$saida/quelvar.wasm" | gzip -9 | wc -c)
+echo "build-web/ pronta: código (html + js + wasm) com $codigo bytes em gzip"

@@ -1,0 +1,63 @@
+// Guarda a página, o código e o conteúdo no primeiro carregamento: o Wi-Fi
+// da escola cai, e o jogo continua abrindo. monta.sh troca a versão a cada
+// build; a versão nova guarda tudo de novo e apaga a velha.
+const VERSAO = 'quelvar-@VERSAO@';
+// Mudam só junto com a versão: servidos da guarda, sem perguntar à rede
+// (um .js novo com o .wasm velho não roda).
+const CODIGO = ['./', 'index.html', 'pagina.js', 'quelvar.js', 'quelvar.wasm'];
+
+self.addEventListener('install', (evento) => {
+  evento.waitUntil((async () => {
+    const guarda = await caches.open(VERSAO);
+    await guarda.addAll(CODIGO);
+    // O conteúdo padrão também, pela lista dele.
+    const lista = await fetch('jogo/arquivos.txt');
+    if (lista.ok) {
+      await guarda.put('jogo/arquivos.txt', lista.clone());
+      const caminhos = (await lista.text()).split('\n').filter((c) => c !== '');
+      await guarda.addAll(caminhos.map((c) => 'jogo/' + c.split('/').map(encodeURIComponent).join('/')));
+    }
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (evento) => {
+  evento.waitUntil((async () => {
+    for (const nome of await caches.keys()) {
+      if (nome !== VERSAO) await caches.delete(nome);
+    }
+    await self.clients.claim();
+  })());
+});
+
+// A página manda o que leu (um pacote de professor, por exemplo).
+self.addEventListener('message', (evento) => {
+  const enderecos = evento.data && evento.data.guarda;
+  if (!Array.isArray(enderecos)) return;
+  evento.waitUntil(caches.open(VERSAO).then((guarda) => Promise.all(enderecos.map((e) =>
+    fetch(e).then((r) => r.ok ? guarda.put(e, r) : null).catch(() => null)))));
+});
+
+self.addEventListener('fetch', (evento) => {
+  const pedido = evento.request;
+  if (pedido.method !== 'GET' || new URL(pedido.url).origin !== location.origin) return;
+  evento.respondWith((async () => {
+    const guarda = await caches.open(VERSAO);
+    // A página com ?pacote=... é a mesma página.
+    const guardada = await guarda.match(pedido, {ignoreSearch: pedido.mode === 'navigate'});
+    const caminho = new URL(pedido.url).pathname;
+    const codigo = pedido.mode === 'navigate' || /\/(pagina|quelvar)\.(js|wasm)$/.test(caminho);
+    if (guardada && codigo) return guardada;
+    // O conteúdo sai da guarda na hora e é atualizado por trás: o pacote
+    // que o professor trocou aparece na vez seguinte.
+    const daRede = fetch(pedido).then((resposta) => {
+      if (resposta.ok) guarda.put(pedido, resposta.clone());
+      return resposta;
+    });
+    if (guardada) {
+      evento.waitUntil(daRede.catch(() => null));
+      return guardada;
+    }
+    return daRede;
+  })());
+});
