@@ -160,4 +160,5 @@ def main():
 
 
 if __name__ == "__main__":
+    para_tudo_com_sinal()
     sys.exit(main())

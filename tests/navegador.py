@@ -2,6 +2,8 @@
 # o servidor local, o navegador com perfil próprio, cliques e toques, pixels
 # da tela, o console e o som. Apoio único dos testes e do bench da página.
 # Precisa de: chromium, python3-websocket, python3-pil (python3 do sistema).
+import atexit
+import base64
 import io
 import json
 import os
@@ -76,6 +78,28 @@ def para_processo(processo, prazo=5.0):
         processo.wait()
 
 
+# Servidores e navegadores ainda vivos: param na saída do Python, também
+# quando um sinal a interrompe (eles rodam em sessões próprias e não
+# receberiam o sinal de quem chamou).
+_VIVOS = []
+
+
+def _para_vivos():
+    for coisa in reversed(_VIVOS[:]):
+        coisa.para()
+
+
+atexit.register(_para_vivos)
+
+
+def para_tudo_com_sinal():
+    """TERM e HUP encerram o Python pelo caminho normal, que para tudo."""
+    def interrompe(sinal, quadro):
+        raise KeyboardInterrupt
+    for sinal in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sinal, interrompe)
+
+
 # --- Cores do kit (tests/fixtures/cores/cores.txt) ---
 
 def distancia(a, b):
@@ -143,11 +167,14 @@ class Servidor:
             raise Falha("o servidor local não subiu: %r" % linha)
         self.porta = int(achado.group(1))
         self.url = "http://127.0.0.1:%d/" % self.porta
+        _VIVOS.append(self)
 
     def para(self):
         para_processo(self.processo)
         self.processo.stdout.close()
         self.registro.close()
+        if self in _VIVOS:
+            _VIVOS.remove(self)
 
 
 class Navegador:
@@ -164,6 +191,7 @@ class Navegador:
                 "--remote-debugging-port=0", "--user-data-dir=" + perfil,
                 "--window-size=%d,%d" % (largura, altura), "about:blank"],
             stdout=self.registro, stderr=self.registro, stdin=subprocess.DEVNULL, start_new_session=True)
+        _VIVOS.append(self)
         self.ws = None
         self.proximo_id = 0
         self.eventos = []
@@ -200,6 +228,8 @@ class Navegador:
             self.ws = None
         para_processo(self.processo)
         self.registro.close()
+        if self in _VIVOS:
+            _VIVOS.remove(self)
 
     # --- Protocolo ---
 
@@ -308,7 +338,6 @@ class Navegador:
     def captura(self):
         """A aba como aparece agora (RGB)."""
         r = self.chama("Page.captureScreenshot", format="png")
-        import base64
         return Image.open(io.BytesIO(base64.b64decode(r["data"]))).convert("RGB")
 
 

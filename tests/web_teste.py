@@ -474,4 +474,5 @@ if __name__ == "__main__":
         sys.stderr.write("uso: %s PASTA_DA_PAGINA [opções do unittest]\n" % sys.argv[0])
         sys.exit(2)
     PAGINA = os.path.abspath(sys.argv.pop(1))
+    para_tudo_com_sinal()
     unittest.main(verbosity=2)
