@@ -4,9 +4,9 @@
 # testes em outra pasta, compara os dois byte a byte, passa o lintian, o
 # hardening-check e o blhc, instala, abre e remove o pacote, joga cem
 # partidas seguidas com a pilha limitada, roda os testes com ASan/UBSan e
-# um minuto de fuzz, os testes do núcleo portátil compilado para o
-# Windows (no Wine) e para o navegador (no Node), e a página do jogo jogada
-# num Chromium sem tela. Tudo parado em qualquer saída.
+# um minuto de fuzz, e os testes do núcleo portátil compilado para o
+# Windows (no Wine) e para o navegador (no Node), e monta a página do jogo
+# e a joga num Chromium headless. Tudo parado em qualquer saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -16,8 +16,8 @@ source "$RAIZ/.ci/comum.sh"
 source "$RAIZ/.ci/servidores.sh"
 # shellcheck source=.ci/portatil.sh
 source "$RAIZ/.ci/portatil.sh"
-# shellcheck source=.ci/pagina.sh
-source "$RAIZ/.ci/pagina.sh"
+# shellcheck source=.ci/web.sh
+source "$RAIZ/.ci/web.sh"
 
 # Para conferir o pacote e para o fuzz; o que compila e testa vem do
 # debian/control.

@@ -57,9 +57,11 @@ struct Figura {
 namespace {
 
 // Limites da guarda: as figuras de uma partida inteira (fundos, botões,
-// carinhas, 26 letras) cabem com folga; as sem dono mais antigas saem.
+// carinhas, 26 letras; ~1 MiB de arquivos) cabem com folga; as sem dono
+// mais antigas saem. Os bytes guardados (a chave) contam na memória do wasm.
 constexpr std::size_t MAX_FIGURAS = 64;
 constexpr long MAX_PIXELS_GUARDADOS = 8L * 1024 * 1024;
+constexpr std::size_t MAX_BYTES_GUARDADOS = 8 * MIB;
 
 std::vector<std::unique_ptr<Figura>> guardadas;
 unsigned long relogio_de_uso = 0;
@@ -73,9 +75,12 @@ void EnxugaGuarda()
 {
     while (true) {
         long pixels = 0;
-        for (const auto& f : guardadas)
+        std::size_t bytes = 0;
+        for (const auto& f : guardadas) {
             pixels += Pixels(*f);
-        if (guardadas.size() <= MAX_FIGURAS && pixels <= MAX_PIXELS_GUARDADOS)
+            bytes += f->bytes.size();
+        }
+        if (guardadas.size() <= MAX_FIGURAS && pixels <= MAX_PIXELS_GUARDADOS && bytes <= MAX_BYTES_GUARDADOS)
             return;
         // A sem dono usada há mais tempo; as que a tela mostra ficam.
         auto velha = guardadas.end();

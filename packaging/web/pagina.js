@@ -22,6 +22,29 @@ var QuelvarPagina = (function() {
     return pasta + partes.map(encodeURIComponent).join('/');
   }
 
+  // Sem rotação e sem perfil de cor, como o decodificador das outras
+  // plataformas: os mesmos pixels dos arquivos.
+  var comoFigura = {imageOrientation: 'none', colorSpaceConversion: 'none'};
+
+  // As figuras da tela inicial já decodificadas enquanto o wasm compila:
+  // [bytes, promessa do ImageBitmap]. As que têm EXIF ficam para o jogo,
+  // que tira a orientação antes (PlataformaWeb.cpp).
+  var adiantadas = [];
+  function temExif(bytes) {
+    for (var i = 0; i + 4 <= bytes.length; i++) {
+      if ((bytes[i] === 0x45 || bytes[i] === 0x65) && bytes[i + 1] === 0x78 && bytes[i + 2] === 0x49 &&
+          bytes[i + 3] === 0x66)
+        return true; // "Exif" ou "eXIf"
+    }
+    return false;
+  }
+  function adianta(bytes) {
+    if (temExif(bytes)) return;
+    var promessa = createImageBitmap(new Blob([bytes]), comoFigura);
+    promessa.catch(function() {});
+    adiantadas.push([bytes, promessa]);
+  }
+
   var baixados = [];
   // Os que chegam antes de o sistema de arquivos existir esperam aqui.
   var chegados = [];
@@ -29,7 +52,7 @@ var QuelvarPagina = (function() {
 
   // Cada arquivo da lista, gravado assim que chega; um que falta fica de
   // fora, e o jogo diz qual faltou, como em qualquer outra plataforma.
-  function baixaTodos(caminhos) {
+  function baixaTodos(caminhos, adiantar) {
     return Promise.all(caminhos.map(function(caminho) {
       var endereco = url(caminho);
       return fetch(endereco).then(function(r) {
@@ -37,7 +60,9 @@ var QuelvarPagina = (function() {
       }).then(function(bytes) {
         if (bytes === null) return;
         baixados.push(endereco);
-        grava(caminho, new Uint8Array(bytes));
+        bytes = new Uint8Array(bytes);
+        if (adiantar) adianta(bytes);
+        grava(caminho, bytes);
       }, function() {});
     }));
   }
@@ -56,10 +81,10 @@ var QuelvarPagina = (function() {
     var validas = function(l) { return l !== '' && url(l) !== null; };
     return [linhas.slice(0, corte).filter(validas), linhas.slice(corte).filter(validas)];
   });
-  var primeiros = lista.then(function(partes) { return baixaTodos(partes[0]); });
+  var primeiros = lista.then(function(partes) { return baixaTodos(partes[0], true); });
   // O resto só depois: o navegador abre poucas conexões por servidor.
   var todos = lista.then(function(partes) {
-    return primeiros.then(function() { return baixaTodos(partes[1]); });
+    return primeiros.then(function() { return baixaTodos(partes[1], false); });
   }).then(function() {
     pagina.completo = true;
     guardaParaSemRede();
@@ -111,6 +136,23 @@ var QuelvarPagina = (function() {
   }
 
   var pagina = {
+    comoFigura: comoFigura,
+    // A decodificação já começada destes bytes, ou null.
+    adiantada: function(bytes) {
+      for (var i = 0; i < adiantadas.length; i++) {
+        var a = adiantadas[i][0];
+        if (a.length !== bytes.length) continue;
+        var j = 0;
+        while (j < a.length && a[j] === bytes[j]) j++;
+        if (j === a.length) return adiantadas.splice(i, 1)[0][1];
+      }
+      return null;
+    },
+    // A tela inicial já pegou as suas; as que sobraram não servem mais.
+    esqueceAdiantadas: function() {
+      adiantadas.forEach(function(a) { a[1].then(function(f) { f.close(); }, function() {}); });
+      adiantadas = [];
+    },
     primeiros: primeiros,
     todos: todos,
     // Tudo chegou (ou faltou de vez): o primeiro clique não espera mais.

@@ -75,11 +75,10 @@ mergeInto(LibraryManager.library, {
   quelvar_decodifica__deps: ['$Quelvar'],
   quelvar_decodifica: function(dados, tamanho, medidas) {
     return Asyncify.handleSleep(function(acorda) {
-      var bytes = HEAPU8.slice(dados, dados + tamanho);
-      // Sem rotação e sem perfil de cor, como o decodificador das outras
-      // plataformas: os mesmos pixels dos arquivos.
-      createImageBitmap(new Blob([bytes]), {imageOrientation: 'none', colorSpaceConversion: 'none'})
-        .then(function(figura) {
+      var bytes = HEAPU8.subarray(dados, dados + tamanho);
+      var figura = QuelvarPagina.adiantada(bytes) ||
+                   createImageBitmap(new Blob([bytes.slice()]), QuelvarPagina.comoFigura);
+      figura.then(function(figura) {
           HEAP32[medidas >> 2] = figura.width;
           HEAP32[(medidas >> 2) + 1] = figura.height;
           acorda(Quelvar.guarda(figura));
@@ -117,6 +116,7 @@ mergeInto(LibraryManager.library, {
   // (Sempre pelo handleSleep, mesmo sem esperar: é ele que encerra a volta
   // da pilha depois de uma espera.)
   quelvar_espera_conteudo: function() {
+    QuelvarPagina.esqueceAdiantadas();
     return Asyncify.handleSleep(function(acorda) {
       if (QuelvarPagina.completo) acorda();
       else QuelvarPagina.todos.then(function() { acorda(); });

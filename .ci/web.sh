@@ -1,18 +1,19 @@
 # shellcheck shell=bash
-# A página do jogo: montada em build-web/ (packaging/web/monta.sh) e jogada
-# de ponta a ponta num Chromium sem tela (tests/web_teste.py). Instala o que
-# usa e diz quanto tempo levou.
+# A página do jogo no navegador: build-web/ montada por packaging/web/monta.sh
+# (que instala o emscripten do Debian quando falta) e jogada de ponta a ponta
+# num Chromium headless (tests/web_teste.py).
 #
 # Lido com `source` depois de .ci/comum.sh e .ci/servidores.sh. Rodado como
-# comando, faz a etapa sozinho: bash .ci/pagina.sh [opções do unittest]
+# comando, faz a etapa (as opções vão ao unittest, para rodar só alguns):
+#   bash .ci/web.sh [Classe.test_caso...]
 
-PACOTES_PAGINA=(emscripten nodejs chromium python3-websocket python3-pil)
+PACOTES_PAGINA=(chromium python3-websocket python3-pil)
 
 testes_na_pagina() {
     local inicio=$SECONDS
     instala_dependencias "${PACOTES_PAGINA[@]}"
-    echo "== a página no navegador (emscripten, testes no Chromium)"
-    bash "$RAIZ/packaging/web/monta.sh"
+    echo "== página no navegador (emscripten, testes no Chromium)"
+    em_segundo_plano "$RAIZ/packaging/web/monta.sh"
     # O python3 do sistema: o python3-websocket e o python3-pil são dele.
     em_segundo_plano /usr/bin/python3 "$RAIZ/tests/web_teste.py" "$RAIZ/build-web" "$@"
     echo "Página: $((SECONDS - inicio)) s, com as instalações"
