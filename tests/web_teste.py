@@ -14,6 +14,8 @@ import time
 import unittest
 import urllib.request
 
+from PIL import Image
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from navegador import *  # noqa: E402,F403
 
@@ -136,6 +138,29 @@ class Partidas(NaPagina):
         self.jogo.espera_inicio()
         # nada antes: a página não mostra nada fora do lugar
         self.confere_erros("")
+
+    def test_conteudo_do_jogo_sem_pacote(self):
+        # sem ?pacote, as figuras de jogo/ que vêm com a página
+        self.pagina.abre(endereco(SERVIDOR))
+        fundo = Image.open(os.path.join(PAGINA, "jogo", FUNDO_INICIO)).convert("RGB")
+        for ponto in ((5, 5), (795, 595)):
+            esperada = fundo.getpixel(ponto)
+            espera(lambda: (lambda c: c is not None and distancia(c, esperada) <= TOLERANCIA_COR)(
+                self.jogo.olha().pixel(*ponto)), PRAZO_FIM, "o fundo de jogo/ em %s" % (ponto,))
+        self.confere_erros("")
+
+    def test_tela_cheia_no_primeiro_clique(self):
+        # o navegador só dá a tela cheia depois de um gesto
+        self.abre("tela-cheia")
+        self.jogo.espera_inicio()
+        self.assertFalse(NAVEGADOR.avalia("!!document.fullscreenElement"))
+        self.jogo.clica((700, 560))
+        espera(lambda: NAVEGADOR.avalia("!!document.fullscreenElement"), PRAZO_DESENHO, "a tela cheia")
+        # ampliado sem distorcer, e os cliques ainda caem no lugar
+        self.jogo.espera_inicio()
+        e, t, l, a = self.pagina.canvas()
+        self.assertAlmostEqual(l / a, 800 / 600, delta=0.02)
+        self.jogo.ganha(self.jogo.comeca())
 
     def test_sem_sair_o_botao_nao_aparece_nem_vale(self):
         self.abre("sem-sair")
@@ -272,6 +297,11 @@ class Falhas(NaPagina):
         self.escreve(BOTAO_SAIR, "isto não é JPEG")
         self.abre()
         self.confere_falha("Falha ao carregar imagem 4.", "Falha ao carregar imagem 4.\n")
+
+    def test_pacote_que_nao_existe(self):
+        self.pagina.abre(endereco(SERVIDOR, "nao_ha"))
+        texto = "O pacote \u201cnao_ha\u201d n\u00e3o foi encontrado neste site."
+        self.confere_falha(texto, texto)
 
     def test_sem_fundo_do_jogo(self):
         self.remove(FUNDO_JOGO)
