@@ -144,8 +144,10 @@ def main():
                 jogo.clica(PONTO_VERIFICAR)
                 jogo.espera_final(FIGURA_FELIZ)
                 usado, total, wasm = memoria(nav)
-                print("partida %d: heap JS %.1f MB (de %.1f), wasm %.1f MB, aba %.1f MB"
-                      % (r + 1, usado / 1e6, total / 1e6, wasm / 1e6, (total + wasm) / 1e6))
+                rss = max(nav.memoria_dos_renderizadores(), default=0)
+                print("partida %d: heap JS %.1f MB (de %.1f), wasm %.1f MB, aba %.1f MB;"
+                      " processo da aba (com as figuras decodificadas) %.1f MB"
+                      % (r + 1, usado / 1e6, total / 1e6, wasm / 1e6, (total + wasm) / 1e6, rss / 1e6))
                 jogo.espera_inicio()
             medidas.sort()
             print("do clique à letra no quadro: %s, p90 %.1f"

@@ -231,6 +231,25 @@ class Navegador:
         if self in _VIVOS:
             _VIVOS.remove(self)
 
+    def memoria_dos_renderizadores(self):
+        """VmRSS (bytes) de cada processo que desenha páginas deste navegador,
+        com as figuras decodificadas, que ficam fora do heap JS e do wasm."""
+        memorias = []
+        for pid in os.listdir("/proc"):
+            try:
+                if not pid.isdigit() or os.getpgid(int(pid)) != self.processo.pid:
+                    continue
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    if b"--type=renderer" not in f.read():
+                        continue
+                with open("/proc/%s/status" % pid) as f:
+                    for linha in f:
+                        if linha.startswith("VmRSS:"):
+                            memorias.append(int(linha.split()[1]) * 1024)
+            except (OSError, ValueError):
+                continue
+        return memorias
+
     # --- Protocolo ---
 
     def _recebe(self, prazo):
