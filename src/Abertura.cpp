@@ -2,34 +2,24 @@
 #include "Abertura.h"
 
 #include "Aviso.h"
-#include "Icone.h"
-#include "LeitorImagem.h"
-#include "Tela.h"
 
-#include <cstdlib>
-
-bool InstalaAllegro()
+bool InstalaSistema()
 {
-    if (al_install_system(ALLEGRO_VERSION_INT, atexit))
+    if (IniciaSistema())
         return true;
     Avisa(FALHA_ALLEGRO);
     return false;
 }
 
-ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo)
+Janela* AbreTela(int largura, int altura, const char* titulo)
 {
-    ALLEGRO_DISPLAY* janela = AbreJanela(largura, altura);
-    if (janela == nullptr) {
+    Janela* janela = AbreJanela(largura, altura, titulo);
+    if (janela == nullptr)
         Avisa(FALHA_DISPLAY);
-        return nullptr;
-    }
-    al_set_window_title(janela, titulo);
-    ApresentaJanela(janela);
-    IniciaImagens();
     return janela;
 }
 
-ProximaTela FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela)
+ProximaTela FalhaNaTela(const std::string& mensagem, Janela*& janela)
 {
     Avisa(mensagem);
     if (janela != nullptr)

@@ -4,8 +4,7 @@
 #define ABERTURA_H
 
 #include "Cadeia.h"
-
-#include <allegro5/allegro.h>
+#include "Plataforma.h"
 
 #include <string>
 
@@ -16,16 +15,16 @@ inline constexpr const char* TITULO_FINAL = "Quelvar- QX 2015";
 inline constexpr const char* FALHA_ALLEGRO = "Falha ao inicializar a Allegro.\n";
 inline constexpr const char* FALHA_DISPLAY = "Falha ao carregar o display.\n";
 
-// Instala a Allegro (de novo não custa nada); escreve a mensagem e devolve
-// false quando não consegue.
-bool InstalaAllegro();
+// Liga o sistema de janelas (de novo não custa nada); escreve a mensagem e
+// devolve false quando não consegue.
+bool InstalaSistema();
 
-// Abre a janela da tela com o título e inicia as imagens. Nula, com a
+// Abre a janela da tela com o título, pronta para figuras. Nula, com a
 // mensagem já escrita, quando a janela não abre.
-ALLEGRO_DISPLAY* AbreTela(int largura, int altura, const char* titulo);
+Janela* AbreTela(int largura, int altura, const char* titulo);
 
 // Escreve a mensagem da falha e fecha a janela, se houver; `janela` fica
 // nula. Devolve a falha, que encerra o jogo quando a tela a repassa.
-ProximaTela FalhaNaTela(const std::string& mensagem, ALLEGRO_DISPLAY*& janela);
+ProximaTela FalhaNaTela(const std::string& mensagem, Janela*& janela);
 
 #endif

@@ -5,8 +5,7 @@
 
 #include "Aviso.h"
 #include "Caminhos.h"
-#include "LeitorWav.h"
-#include "Reprodutor.h"
+#include "Plataforma.h"
 
 namespace {
 

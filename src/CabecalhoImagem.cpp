@@ -281,3 +281,10 @@ bool ExaminaImagem(const std::string& dados, const std::string& caminho, ExameIm
     const CabecalhoImagem& c = exame.cabecalho;
     return c.lido && !c.grande_demais && FormatoDoJogo(c.formato);
 }
+
+bool LeFigura(const std::string& caminho, std::string& dados, ExameImagem& exame)
+{
+    exame = ExameImagem();
+    exame.leitura = LeArquivo(caminho, MAX_ARQUIVO_IMAGEM, dados);
+    return exame.leitura == Leitura::lido && ExaminaImagem(dados, caminho, exame);
+}

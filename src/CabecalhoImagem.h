@@ -50,4 +50,7 @@ bool FormatoDoJogo(FormatoImagem formato);
 // decodificador: lidos, dentro dos limites e num formato do jogo.
 bool ExaminaImagem(const std::string& dados, const std::string& caminho, ExameImagem& exame);
 
+// Lê o arquivo, com limite, e o examina; `dados` fica com os bytes.
+bool LeFigura(const std::string& caminho, std::string& dados, ExameImagem& exame);
+
 #endif

@@ -1,10 +1,23 @@
-// Filas de eventos das telas.
+// Filas de eventos das telas e a contagem da tela final.
 #include "Eventos.h"
 
-#include "Reprodutor.h"
+#include "Abertura.h"
+#include "Aviso.h"
+#include "PlataformaAllegro.h"
 
-const char* PreparaFilas(ALLEGRO_DISPLAY* janela, Fila& fila_eventos_display, Fila& fila_eventos_mouse)
+namespace {
+
+// Temporizador e fila da contagem; novos a cada tela final.
+ALLEGRO_TIMER* contador = nullptr;
+ALLEGRO_EVENT_QUEUE* fila_contador = nullptr;
+
+} // namespace
+
+const char* PreparaEventos(Janela* tela)
 {
+    ALLEGRO_DISPLAY* janela = tela->display;
+    Fila& fila_eventos_display = tela->fila_eventos_display;
+    Fila& fila_eventos_mouse = tela->fila_eventos_mouse;
     // As duas são criadas antes de qualquer teste.
     fila_eventos_display.reset(al_create_event_queue());
     fila_eventos_mouse.reset(al_create_event_queue());
@@ -41,8 +54,10 @@ bool TrataEventoDaJanela(const ALLEGRO_EVENT& evento)
     }
 }
 
-bool EsperaSoltura(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEUE* fila_eventos_mouse, int& x, int& y)
+bool EsperaSoltura(Janela* janela, int& x, int& y)
 {
+    ALLEGRO_EVENT_QUEUE* fila_eventos_display = janela->fila_eventos_display.get();
+    ALLEGRO_EVENT_QUEUE* fila_eventos_mouse = janela->fila_eventos_mouse.get();
     ALLEGRO_EVENT evento;
     while (true) {
         // Toda a fila da janela primeiro: o fechar ganha de qualquer clique
@@ -75,4 +90,56 @@ bool EsperaSoltura(ALLEGRO_EVENT_QUEUE* fila_eventos_display, ALLEGRO_EVENT_QUEU
         if (!janela_na_vez)
             al_wait_for_event(fila_eventos_mouse, nullptr);
     }
+}
+
+bool InicializarTempo()
+{
+    InstalaSistema();
+    contador = al_create_timer(1.0);
+    if (contador == nullptr) {
+        Avisa("Falha ao criar timer.\n");
+        return false;
+    }
+    fila_contador = al_create_event_queue();
+    if (fila_contador == nullptr) {
+        Avisa("Falha ao criar fila do contador.\n");
+        al_destroy_timer(contador);
+        contador = nullptr;
+        return false;
+    }
+    al_register_event_source(fila_contador, al_get_timer_event_source(contador));
+    return true;
+}
+
+void ContaSegundos(Janela* janela, int segundos)
+{
+    // Sem temporizador, os segundos do relógio.
+    if (contador == nullptr || fila_contador == nullptr) {
+        al_rest(segundos);
+        return;
+    }
+    // A janela descoberta durante a contagem é redesenhada.
+    if (janela != nullptr)
+        al_register_event_source(fila_contador, al_get_display_event_source(janela->display));
+    int seg = 0;
+    while (seg < segundos) {
+        al_start_timer(contador);
+        ALLEGRO_EVENT evento;
+        al_wait_for_event(fila_contador, &evento);
+        // Da janela, só o redesenho vale: o fechar não encerra a contagem.
+        if (evento.type == ALLEGRO_EVENT_TIMER)
+            ++seg;
+        else
+            TrataEventoDaJanela(evento);
+    }
+}
+
+void LiberaTempo()
+{
+    if (fila_contador != nullptr)
+        al_destroy_event_queue(fila_contador);
+    if (contador != nullptr)
+        al_destroy_timer(contador);
+    fila_contador = nullptr;
+    contador = nullptr;
 }

@@ -3,11 +3,7 @@
 #define INTERFACE_FINAL_H
 
 #include "Cadeia.h"
-
-#include <allegro5/allegro.h>
-
-// Cria o temporizador de um segundo e a sua fila; false quando falta um deles.
-bool InicializarTempo();
+#include "Plataforma.h"
 
 class InterfaceFinal {
 public:
@@ -18,8 +14,8 @@ public:
     ~InterfaceFinal();
 
 private:
-    ALLEGRO_DISPLAY* janela;
-    ALLEGRO_BITMAP* imagem;
+    Janela* janela;
+    Imagem imagem;
 };
 
 #endif

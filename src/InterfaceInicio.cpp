@@ -4,17 +4,16 @@
 #include "Abertura.h"
 #include "Audio.h"
 #include "Caminhos.h"
-#include "Eventos.h"
+#include "Desenho.h"
 #include "Geometria.h"
-#include "Tela.h"
 
 InterfaceInicio::InterfaceInicio(int w, int h, bool sem_sair) : largura(w), altura(h), sem_sair(sem_sair) {}
 
 ProximaTela InterfaceInicio::Cria()
 {
-    if (!InstalaAllegro())
+    if (!InstalaSistema())
         return ProximaTela::Falha(FALHA_ALLEGRO);
-    ALLEGRO_DISPLAY* tela_inicial = AbreTela(largura, altura, TITULO);
+    Janela* tela_inicial = AbreTela(largura, altura, TITULO);
     if (tela_inicial == nullptr)
         return ProximaTela::Falha(FALHA_DISPLAY);
 
@@ -40,14 +39,12 @@ ProximaTela InterfaceInicio::Cria()
         imagens[i].reset();
     }
 
-    Fila fila_eventos_display;
-    Fila fila_eventos_mouse;
-    if (const char* erro = PreparaFilas(tela_inicial, fila_eventos_display, fila_eventos_mouse))
+    if (const char* erro = PreparaEventos(tela_inicial))
         return FalhaNaTela(erro, tela_inicial);
 
     bool continua_jogo = false;
     int x, y;
-    while (EsperaSoltura(fila_eventos_display.get(), fila_eventos_mouse.get(), x, y)) {
+    while (EsperaSoltura(tela_inicial, x, y)) {
         if (CAIXA_SAIR.Contem(x, y) && !sem_sair)
             break;
         if (CAIXA_INICIAR.Contem(x, y)) {
@@ -58,14 +55,12 @@ ProximaTela InterfaceInicio::Cria()
     // Fechar, Sair e Iniciar: toda saída do laço toca o clique.
     SomClique();
 
-    // Janela e filas saem antes da próxima tela.
+    // A janela, com os seus eventos, sai antes da próxima tela.
     Destroi(tela_inicial);
-    fila_eventos_display.reset();
-    fila_eventos_mouse.reset();
     return continua_jogo ? ProximaTela::Tela(ProximaTela::jogo) : ProximaTela::Fim();
 }
 
-bool InterfaceInicio::Destroi(ALLEGRO_DISPLAY* janela)
+bool InterfaceInicio::Destroi(Janela* janela)
 {
     FechaJanela(janela);
     return true;

@@ -3,8 +3,7 @@
 #define INTERFACE_INICIO_H
 
 #include "Cadeia.h"
-
-#include <allegro5/allegro.h>
+#include "Plataforma.h"
 
 class InterfaceInicio {
 public:
@@ -12,7 +11,7 @@ public:
     InterfaceInicio(int w, int h, bool sem_sair = false);
     // Roda a tela e diz o que vem depois: o jogo, o fim ou a falha.
     ProximaTela Cria();
-    bool Destroi(ALLEGRO_DISPLAY* janela);
+    bool Destroi(Janela* janela);
     ~InterfaceInicio();
 
 private:

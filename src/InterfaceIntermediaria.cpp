@@ -7,13 +7,11 @@
 #include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
-#include "Eventos.h"
+#include "Desenho.h"
 #include "Geometria.h"
 #include "Lista.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
-#include "Reprodutor.h"
-#include "Tela.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -32,7 +30,7 @@ std::string InterfaceIntermediaria::SorteiaImagem(int& n)
 
 ProximaTela InterfaceIntermediaria::Cria()
 {
-    if (!InstalaAllegro())
+    if (!InstalaSistema())
         return ProximaTela::Falha(FALHA_ALLEGRO);
     tela_inter = AbreTela(largura, altura, TITULO);
     if (tela_inter == nullptr)
@@ -64,9 +62,7 @@ ProximaTela InterfaceIntermediaria::Cria()
     Palavra Word;
     Word.DesenhaEspaco(palavra_sorteada);
 
-    Fila fila_eventos_display;
-    Fila fila_eventos_mouse;
-    if (const char* erro = PreparaFilas(tela_inter, fila_eventos_display, fila_eventos_mouse))
+    if (const char* erro = PreparaEventos(tela_inter))
         return FalhaNaTela(erro, tela_inter);
 
     int nro = 0;
@@ -76,7 +72,7 @@ ProximaTela InterfaceIntermediaria::Cria()
     // Fechar a janela encerra o jogo, como na tela inicial.
     bool fechou = true;
     int x, y;
-    while (EsperaSoltura(fila_eventos_display.get(), fila_eventos_mouse.get(), x, y)) {
+    while (EsperaSoltura(tela_inter, x, y)) {
         l.RetornaLetrasEmbaralhadas(vet);
         int i = LetraNoPonto(x, y);
         // Com a palavra completa as peças não respondem mais.
@@ -102,14 +98,12 @@ ProximaTela InterfaceIntermediaria::Cria()
     SomClique();
 
     bool resul = !fechou && Sorteada.ComparaListas(Word.RetornaPalavraEmLista());
-    // Janela e filas saem antes da próxima tela.
+    // A janela, com os seus eventos, sai antes da próxima tela.
     Destroi(tela_inter);
-    fila_eventos_display.reset();
-    fila_eventos_mouse.reset();
     return fechou ? ProximaTela::Fim() : ProximaTela::Tela(ProximaTela::final, resul);
 }
 
-bool InterfaceIntermediaria::Destroi(ALLEGRO_DISPLAY* janela)
+bool InterfaceIntermediaria::Destroi(Janela* janela)
 {
     FechaJanela(janela);
     if (janela == tela_inter)
@@ -117,7 +111,7 @@ bool InterfaceIntermediaria::Destroi(ALLEGRO_DISPLAY* janela)
     return true;
 }
 
-ALLEGRO_DISPLAY* InterfaceIntermediaria::RetornaDisplay()
+Janela* InterfaceIntermediaria::RetornaDisplay()
 {
     return tela_inter;
 }

@@ -3,8 +3,7 @@
 #define INTERFACE_INTERMEDIARIA_H
 
 #include "Cadeia.h"
-
-#include <allegro5/allegro.h>
+#include "Plataforma.h"
 
 #include <string>
 
@@ -16,14 +15,14 @@ public:
     ProximaTela Cria();
     // Sorteia a figura da partida: devolve o caminho e guarda o número em n.
     std::string SorteiaImagem(int& n);
-    bool Destroi(ALLEGRO_DISPLAY* janela);
-    ALLEGRO_DISPLAY* RetornaDisplay();
+    bool Destroi(Janela* janela);
+    Janela* RetornaDisplay();
     ~InterfaceIntermediaria();
 
 private:
     int largura;
     int altura;
-    ALLEGRO_DISPLAY* tela_inter;
+    Janela* tela_inter;
 };
 
 #endif

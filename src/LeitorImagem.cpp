@@ -29,23 +29,26 @@ bool IniciaImagens()
 
 ALLEGRO_BITMAP* CarregaFigura(const std::string& caminho, ExameImagem& exame)
 {
-    exame = ExameImagem();
     std::string dados;
-    exame.leitura = LeArquivo(caminho, MAX_ARQUIVO_IMAGEM, dados);
-    if (exame.leitura != Leitura::lido)
+    if (!LeFigura(caminho, dados, exame))
         return nullptr;
-    return DecodificaFigura(dados, caminho, exame);
+    return DecodificaBitmap(dados, exame.cabecalho, &exame.orientacao);
 }
 
 ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& caminho, ExameImagem& exame)
 {
     if (!ExaminaImagem(dados, caminho, exame))
         return nullptr;
-    const CabecalhoImagem& c = exame.cabecalho;
+    return DecodificaBitmap(dados, exame.cabecalho, &exame.orientacao);
+}
+
+ALLEGRO_BITMAP* DecodificaBitmap(const std::string& dados, const CabecalhoImagem& c, int* orientacao)
+{
     if (c.formato == FormatoImagem::jpeg) {
         ExameJpeg jpeg;
         ALLEGRO_BITMAP* imagem = DecodificaJpeg(dados, jpeg);
-        exame.orientacao = jpeg.orientacao;
+        if (orientacao != nullptr)
+            *orientacao = jpeg.orientacao;
         return imagem;
     }
     if (c.formato == FormatoImagem::png)

@@ -20,5 +20,8 @@ bool IniciaImagens();
 ALLEGRO_BITMAP* CarregaFigura(const std::string& caminho, ExameImagem& exame);
 // O mesmo, a partir dos bytes do arquivo; o caminho só diz a extensão.
 ALLEGRO_BITMAP* DecodificaFigura(const std::string& dados, const std::string& caminho, ExameImagem& exame);
+// Decodifica bytes de cabeçalho já conferido (ExaminaImagem); a orientação
+// EXIF de um JPEG vai para `orientacao`, quando dada.
+ALLEGRO_BITMAP* DecodificaBitmap(const std::string& dados, const CabecalhoImagem& cabecalho, int* orientacao = nullptr);
 
 #endif

@@ -5,9 +5,9 @@
 #include "Aviso.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
+#include "Desenho.h"
 #include "Geometria.h"
 #include "NumeroAleatorioSemRepeticao.h"
-#include "Tela.h"
 
 #include <cstdlib>
 #include <ctime>

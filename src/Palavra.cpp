@@ -4,11 +4,8 @@
 #include "Alfabeto.h"
 #include "Aviso.h"
 #include "Caminhos.h"
+#include "Desenho.h"
 #include "Geometria.h"
-#include "Tela.h"
-
-#include <allegro5/allegro_primitives.h>
-
 
 Palavra::Palavra() : nro(0) {}
 
@@ -19,7 +16,7 @@ bool Palavra::Cria(int caracter)
 
 void Palavra::DesenhaEspaco(std::string&)
 {
-    if (!al_init_primitives_addon()) {
+    if (!IniciaPrimitivas()) {
         Avisa("Falha ao iniciar primitivas.\n", stdout);
     }
     MostraArquivo(FUNDO_PALAVRA, 100, 300);

@@ -1,7 +1,11 @@
-// Preparo, reprodução, repouso e vigia da voz, fora da thread das telas.
-#include "Reprodutor.h"
-
+// O som no Linux: o dono do dispositivo é uma thread que prepara o áudio,
+// toca os sons do jogo, põe a voz em repouso quando não há som e refaz o
+// preparo quando o dispositivo some. É a única parte do jogo que chama a
+// Allegro para o áudio: essas chamadas podem esperar pelo dispositivo por
+// minutos (um servidor de som parado), e nenhuma tela pode esperar com elas.
 #include "Aviso.h"
+#include "LeitorWav.h"
+#include "Plataforma.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>

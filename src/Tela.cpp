@@ -1,7 +1,6 @@
 // Desenho acumulado das janelas: cada desenho aparece na hora e fica.
 #include "Tela.h"
 
-#include "LeitorImagem.h"
 
 #include <dlfcn.h>
 
@@ -39,7 +38,7 @@ namespace {
 // Só existe uma janela de cada vez.
 ALLEGRO_DISPLAY* janela_atual = nullptr;
 // Resposta da sonda do buffer de trás. Todas as janelas do processo usam o
-// mesmo driver e a mesma configuração (AbreJanela): basta sondar a primeira.
+// mesmo driver e a mesma configuração (AbreDisplay): basta sondar a primeira.
 enum class Sonda { por_fazer, guarda, perde };
 Sonda sonda = Sonda::por_fazer;
 // O buffer de trás dela guarda o desenho entre flips (apresentação por região).
@@ -236,17 +235,7 @@ ALLEGRO_BITMAP* QuadroDa(ALLEGRO_DISPLAY* janela)
 
 } // namespace
 
-Imagem CarregaImagem(const std::string& caminho)
-{
-    if (caminho.empty())
-        return Imagem();
-    // Pelo leitor do jogo, nunca pelo al_load_bitmap: ele abre o arquivo para
-    // adivinhar o formato antes de qualquer limite, e uma FIFO o prende ali.
-    ExameImagem exame;
-    return Imagem(CarregaFigura(caminho, exame));
-}
-
-void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y)
+void DesenhaBitmap(ALLEGRO_BITMAP* imagem, int x, int y)
 {
     ALLEGRO_DISPLAY* janela = al_get_current_display();
     if (janela == nullptr)
@@ -284,7 +273,7 @@ void Repinta(ALLEGRO_DISPLAY* janela)
         LimpaBufferDeTras(janela);
     }
     al_set_target_backbuffer(janela);
-    MostraImagem(nullptr, 0, 0);
+    DesenhaBitmap(nullptr, 0, 0);
 }
 
 void ParaPixelsDoJogo(int& x, int& y)
@@ -299,13 +288,6 @@ void PedeTelaCheia(bool pedida)
 {
     tela_cheia_pedida = pedida;
     tela_cheia = TelaCheia::por_decidir;
-}
-
-bool MostraArquivo(const std::string& caminho, int x, int y)
-{
-    Imagem imagem = CarregaImagem(caminho);
-    MostraImagem(imagem.get(), x, y);
-    return imagem != nullptr;
 }
 
 bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela)
@@ -326,7 +308,7 @@ void PreparaRasterizacao()
     setenv("LP_NUM_THREADS", "0", 0);
 }
 
-ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
+ALLEGRO_DISPLAY* AbreDisplay(int largura, int altura)
 {
     // No X11, a escolha de configuração "new" (GLX 1.3) da Allegro 5.2.8 cria
     // uma GLXWindow numa conexão com o X e a destrói pela outra: a Mesa nunca
@@ -368,7 +350,7 @@ ALLEGRO_DISPLAY* AbreJanela(int largura, int altura)
     return janela;
 }
 
-void FechaJanela(ALLEGRO_DISPLAY* janela)
+void FechaDisplay(ALLEGRO_DISPLAY* janela)
 {
     // O quadro sai antes da janela: assim a Allegro não o converte em
     // imagem de memória ao fechá-la.

@@ -8,9 +8,8 @@
 #include <allegro5/allegro.h>
 
 #include <memory>
-#include <string>
 
-struct LiberaImagem {
+struct LiberaBitmap {
     void operator()(ALLEGRO_BITMAP* imagem) const { al_destroy_bitmap(imagem); }
 };
 struct LiberaFila {
@@ -18,23 +17,16 @@ struct LiberaFila {
 };
 
 // Donos únicos: a imagem ou a fila é liberada quando o dono sai de cena.
-using Imagem = std::unique_ptr<ALLEGRO_BITMAP, LiberaImagem>;
+using Bitmap = std::unique_ptr<ALLEGRO_BITMAP, LiberaBitmap>;
 using Fila = std::unique_ptr<ALLEGRO_EVENT_QUEUE, LiberaFila>;
-
-// Carrega uma imagem; caminho vazio não é tentado. Nula quando falha.
-Imagem CarregaImagem(const std::string& caminho);
 
 // Desenha `imagem` em (x, y) na janela atual e mostra. Com imagem nula só
 // mostra o que já estava desenhado.
-void MostraImagem(ALLEGRO_BITMAP* imagem, int x, int y);
+void DesenhaBitmap(ALLEGRO_BITMAP* imagem, int x, int y);
 
 // Diz se a janela guarda o desenho no buffer de trás (só a figura nova é
 // desenhada a cada vez) em vez de apresentar um quadro inteiro.
 bool ApresentaPorRegiao(ALLEGRO_DISPLAY* janela);
-
-// Carrega, mostra e libera. Mostra mesmo quando a imagem não carrega e então
-// devolve false.
-bool MostraArquivo(const std::string& caminho, int x, int y);
 
 // Ajusta o desenho do Mesa em software (ver Tela.cpp). Muda o ambiente do
 // processo: chamada no começo de main, antes de qualquer thread.
@@ -49,7 +41,7 @@ void PedeTelaCheia(bool pedida);
 // tela cheia, a janela tem o tamanho da tela e os desenhos, feitos em pixels
 // de largura x altura, aparecem ampliados, sem distorcer, com faixas pretas
 // nas sobras.
-ALLEGRO_DISPLAY* AbreJanela(int largura, int altura);
+ALLEGRO_DISPLAY* AbreDisplay(int largura, int altura);
 
 // Mostra de novo tudo o que a janela já mostrou (depois de ela ficar coberta
 // ou minimizada, ou de mudar de tamanho).
@@ -60,6 +52,6 @@ void Repinta(ALLEGRO_DISPLAY* janela);
 void ParaPixelsDoJogo(int& x, int& y);
 
 // Fecha a janela junto com o desenho guardado dela.
-void FechaJanela(ALLEGRO_DISPLAY* janela);
+void FechaDisplay(ALLEGRO_DISPLAY* janela);
 
 #endif

@@ -20,7 +20,7 @@ const std::array<Prova, 3> PROVAS_JOGO = {{
     {{102, 302}, FUNDO_PALAVRA, "área da palavra"},
 }};
 
-std::optional<Partida> LePartida(X11Teste& x, Janela w, const KitDeCores& kit, std::string* problema)
+std::optional<Partida> LePartida(X11Teste& x, JanelaX w, const KitDeCores& kit, std::string* problema)
 {
     auto falha = [&](const std::string& porque) {
         if (problema != nullptr)
@@ -48,7 +48,7 @@ std::optional<Partida> LePartida(X11Teste& x, Janela w, const KitDeCores& kit, s
     return partida;
 }
 
-Janela VistaDoProcesso::Atual()
+JanelaX VistaDoProcesso::Atual()
 {
     if (janela == NENHUMA_JANELA || !x.Visivel(janela))
         janela = x.JanelaDe(pid);
@@ -76,7 +76,7 @@ bool VistaDoProcesso::Mostra(Ponto p, const std::string& figura)
 
 double VistaDoProcesso::Clica(Ponto p, double apertado_s)
 {
-    Janela w = Atual();
+    JanelaX w = Atual();
     if (w == NENHUMA_JANELA)
         return -1;
     try {

@@ -59,7 +59,7 @@ struct Partida {
 
 // A partida na tela de jogo `w`; nullopt, com o porquê em `problema`, se a
 // figura ou uma peça não se reconhece.
-std::optional<Partida> LePartida(X11Teste& x, Janela w, const KitDeCores& kit, std::string* problema = nullptr);
+std::optional<Partida> LePartida(X11Teste& x, JanelaX w, const KitDeCores& kit, std::string* problema = nullptr);
 
 // Um processo do jogo visto pela sua janela de cima, guardada entre leituras
 // e procurada de novo quando some (troca de tela): para quem lê a tela muitas
@@ -68,7 +68,7 @@ class VistaDoProcesso {
 public:
     VistaDoProcesso(X11Teste& x, const KitDeCores& kit, pid_t pid) : x(x), kit(kit), pid(pid) {}
 
-    Janela Atual();
+    JanelaX Atual();
     std::optional<Cor> Pixel(Ponto p);
     bool Mostra(Ponto p, const std::string& figura);
     // Clica no ponto da janela de cima com o botão apertado por um tempo,
@@ -86,7 +86,7 @@ private:
     X11Teste& x;
     const KitDeCores& kit;
     pid_t pid;
-    Janela janela = NENHUMA_JANELA;
+    JanelaX janela = NENHUMA_JANELA;
 };
 
 #endif

@@ -15,8 +15,8 @@
 // Sem o Xlib.h aqui: as macros dele (None, Bool, Status) colidem com o gtest.
 struct _XDisplay;
 // Identificador de janela do X (XID), o mesmo de al_get_x_window_id.
-using Janela = unsigned long;
-constexpr Janela NENHUMA_JANELA = 0;
+using JanelaX = unsigned long;
+constexpr JanelaX NENHUMA_JANELA = 0;
 
 // Imagem de uma janela como o servidor a mostra.
 struct ImagemJanela {
@@ -40,44 +40,44 @@ public:
 
     // Janelas de primeiro nível visíveis com exatamente este título (WM_NAME
     // ou _NET_WM_NAME); com pid != 0 só as que têm esse _NET_WM_PID.
-    std::vector<Janela> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
+    std::vector<JanelaX> ProcuraJanelas(const std::string& titulo, pid_t pid = 0);
     // A janela de um cliente com o título, também dentro da moldura de um
     // gerenciador de janelas; NENHUMA_JANELA no fim do prazo.
-    Janela EsperaCliente(const std::string& titulo, double prazo_s);
+    JanelaX EsperaCliente(const std::string& titulo, double prazo_s);
     // A janela visível de cima do processo, qualquer que seja o título;
     // NENHUMA_JANELA se ele não tem.
-    Janela JanelaDe(pid_t pid);
+    JanelaX JanelaDe(pid_t pid);
     // Espera uma janela com o título que não seja `exceto`. NENHUMA_JANELA no fim do prazo.
-    Janela EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, Janela exceto = NENHUMA_JANELA);
+    JanelaX EsperaJanela(const std::string& titulo, double prazo_s, pid_t pid = 0, JanelaX exceto = NENHUMA_JANELA);
     // A janela deixou de existir (ou de estar visível) dentro do prazo?
-    bool EsperaSumir(Janela janela, double prazo_s);
-    bool Visivel(Janela janela);
-    std::string Titulo(Janela janela);
-    pid_t PidDa(Janela janela);
+    bool EsperaSumir(JanelaX janela, double prazo_s);
+    bool Visivel(JanelaX janela);
+    std::string Titulo(JanelaX janela);
+    pid_t PidDa(JanelaX janela);
     // As duas partes da WM_CLASS (nome, classe); vazias se não há.
-    std::pair<std::string, std::string> Classe(Janela janela);
+    std::pair<std::string, std::string> Classe(JanelaX janela);
     // Largura e altura de cada ícone de _NET_WM_ICON, na ordem.
-    std::vector<std::pair<int, int>> Icones(Janela janela);
+    std::vector<std::pair<int, int>> Icones(JanelaX janela);
 
     // Pixels lidos do servidor (XGetImage). Vazio se a janela sumiu.
-    std::optional<Cor> LePixel(Janela janela, int x, int y);
-    std::optional<ImagemJanela> LeImagem(Janela janela);
+    std::optional<Cor> LePixel(JanelaX janela, int x, int y);
+    std::optional<ImagemJanela> LeImagem(JanelaX janela);
     // Espera o pixel (x, y) chegar perto de `cor`; o desenho de outro
     // processo chega quando chega.
-    bool EsperaCor(Janela janela, int x, int y, Cor cor, int tolerancia, double prazo_s);
+    bool EsperaCor(JanelaX janela, int x, int y, Cor cor, int tolerancia, double prazo_s);
 
     // Eventos reais de mouse (XTest), em coordenadas da janela.
     // false quando a janela não existe mais (nada é movido).
-    bool MovePonteiro(Janela janela, int x, int y);
+    bool MovePonteiro(JanelaX janela, int x, int y);
     void Pressiona(int botao);
     void Solta(int botao);
     // Move até (x, y), aperta o botão (1 esquerdo, 2 meio, 3 direito) e o
     // solta `apertado_s` segundos depois. Devolve o instante (Agora()) em
     // que a soltura foi mandada. Lança std::runtime_error se a janela não
     // existe mais.
-    double Clica(Janela janela, int x, int y, int botao = 1, double apertado_s = 0);
+    double Clica(JanelaX janela, int x, int y, int botao = 1, double apertado_s = 0);
     // O que o botão de fechar de um gerenciador de janelas mandaria.
-    void PedeFechar(Janela janela);
+    void PedeFechar(JanelaX janela);
 
     // Daqui em diante, os pontos dados a LePixel, EsperaCor, MovePonteiro e
     // Clica são do jogo (800 x 600) e caem no meio do pixel ampliado de uma
@@ -90,25 +90,25 @@ public:
     // Movimentos do ponteiro sobre a janela, `por_segundo` por `segundos`,
     // num vaivém dentro do retângulo dado (pontos do jogo), como um mouse
     // rápido; devolve quantos foram mandados.
-    int MoveSemParar(Janela janela, int x0, int y0, int x1, int y1, int por_segundo, double segundos);
+    int MoveSemParar(JanelaX janela, int x0, int y0, int x1, int y1, int por_segundo, double segundos);
 
     // Outra janela, de outro cliente X, por cima de tudo (coordenadas da
     // tela), pintada de uma cor só; e a retirada dela.
-    Janela CobreCom(int x, int y, int largura, int altura, Cor cor);
-    void Descobre(Janela cobertura);
+    JanelaX CobreCom(int x, int y, int largura, int altura, Cor cor);
+    void Descobre(JanelaX cobertura);
     // Minimiza e restaura pelo gerenciador de janelas (ICCCM e EWMH).
-    void Minimiza(Janela janela);
-    void Restaura(Janela janela);
+    void Minimiza(JanelaX janela);
+    void Restaura(JanelaX janela);
 
 private:
     // Janelas de primeiro nível visíveis, de baixo para cima.
-    std::vector<Janela> JanelasVisiveis();
+    std::vector<JanelaX> JanelasVisiveis();
 
     // Ponto do jogo no ponto da janela (o mesmo sem tela cheia).
     void NaJanela(int& x, int& y) const;
 
     _XDisplay* display = nullptr;
-    Janela raiz = NENHUMA_JANELA;
+    JanelaX raiz = NENHUMA_JANELA;
     double escala = 1;
     int origem_x = 0;
     int origem_y = 0;

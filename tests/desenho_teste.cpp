@@ -10,6 +10,7 @@
 #include "LeitorImagem.h"
 #include "ListaDeLetras.h"
 #include "Palavra.h"
+#include "Desenho.h"
 #include "Tela.h"
 #include "X11Teste.h"
 
@@ -58,30 +59,30 @@ protected:
         fs::current_path(pasta);
         ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
         IniciaImagens();
-        janela = AbreJanela(800, 600);
+        janela = AbreDisplay(800, 600);
         ASSERT_NE(janela, nullptr);
     }
 
     void TearDown() override
     {
         if (janela != nullptr)
-            FechaJanela(janela);
+            FechaDisplay(janela);
         fs::current_path(antes);
         fs::remove_all(pasta);
     }
 
-    Window Janela() const { return al_get_x_window_id(janela); }
+    Window JanelaX() const { return al_get_x_window_id(janela); }
 
     // Espera o pixel ficar com a cor da figura (o servidor X pode atrasar).
     bool Mostra(int x, int y, const std::string& figura)
     {
-        return x11.EsperaCor(Janela(), x, y, cores.CorDe(figura), TOLERANCIA_COR, 2.0);
+        return x11.EsperaCor(JanelaX(), x, y, cores.CorDe(figura), TOLERANCIA_COR, 2.0);
     }
 
     // Figura cuja cor está no pixel, ou "?" quando nenhuma bate.
     std::string FiguraEm(int x, int y)
     {
-        std::optional<Cor> pixel = x11.LePixel(Janela(), x, y);
+        std::optional<Cor> pixel = x11.LePixel(JanelaX(), x, y);
         std::optional<std::string> figura = pixel ? cores.ImagemMaisProxima(*pixel) : std::nullopt;
         return figura.value_or("?");
     }
@@ -140,7 +141,7 @@ TEST_F(Desenho, TelaAcumulaTodosOsDesenhos)
     ASSERT_TRUE(MostraArquivo("Imagens/Letras/A.jpg", 100, 100));
     ASSERT_TRUE(Mostra(134, 134, Letra('A')));
     // A janela nova é preta fora do que foi desenhado.
-    EXPECT_TRUE(x11.EsperaCor(Janela(), 5, 5, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
+    EXPECT_TRUE(x11.EsperaCor(JanelaX(), 5, 5, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
     perde_buffer_de_tras();
     ASSERT_TRUE(MostraArquivo("Imagens/Letras/B.jpg", 300, 100));
     ASSERT_TRUE(Mostra(334, 134, Letra('B')));
@@ -163,13 +164,13 @@ TEST_F(Desenho, TelaAcumulaTodosOsDesenhos)
 
     // A janela seguinte do processo (a sonda do buffer de trás não se repete)
     // começa preta, sem nada da anterior.
-    FechaJanela(janela);
-    janela = AbreJanela(800, 600);
+    FechaDisplay(janela);
+    janela = AbreDisplay(800, 600);
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(ApresentaPorRegiao(janela), !inteira);
     ASSERT_TRUE(MostraArquivo("Imagens/Letras/D.jpg", 500, 100));
     ASSERT_TRUE(Mostra(534, 134, Letra('D')));
-    EXPECT_TRUE(x11.EsperaCor(Janela(), 134, 134, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
+    EXPECT_TRUE(x11.EsperaCor(JanelaX(), 134, 134, Rgb(0, 0, 0), TOLERANCIA_COR, 2.0));
 }
 
 TEST_F(Desenho, DezLetrasVaoTodasParaAsPecas)
@@ -345,7 +346,7 @@ TEST(DesenhoAmpliado, FiltroLinearFaixasPretasEPontoDoJogo)
     X11Teste x11;
     ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, atexit));
     PedeTelaCheia(true);
-    ALLEGRO_DISPLAY* janela = AbreJanela(800, 600);
+    ALLEGRO_DISPLAY* janela = AbreDisplay(800, 600);
     ASSERT_NE(janela, nullptr);
     const int w = al_get_display_width(janela), h = al_get_display_height(janela);
     ALLEGRO_BITMAP* listras = al_create_bitmap(40, 40);
@@ -354,7 +355,7 @@ TEST(DesenhoAmpliado, FiltroLinearFaixasPretasEPontoDoJogo)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             al_put_pixel(x, y, x % 2 ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0));
-    MostraImagem(listras, 400, 300);
+    DesenhaBitmap(listras, 400, 300);
     // A figura ocupa, na tela, o que os pixels 400..439 do jogo ocupam.
     const double s = std::min(w / 800.0, h / 600.0);
     const int ox = (w - static_cast<int>(std::lround(800 * s))) / 2;
@@ -399,7 +400,7 @@ TEST(DesenhoAmpliado, FiltroLinearFaixasPretasEPontoDoJogo)
         EXPECT_LT(x, 0);
     }
     al_destroy_bitmap(listras);
-    FechaJanela(janela);
+    FechaDisplay(janela);
     PedeTelaCheia(false);
 }
 

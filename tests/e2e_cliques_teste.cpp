@@ -29,7 +29,7 @@ std::string Nome(const Soltura& s)
 
 // Aperta num ponto, arrasta e solta noutro. Passa antes por um vizinho para
 // a janela receber um movimento até o ponto, mesmo se o ponteiro já estava lá.
-void Solta(X11Teste& x, Janela w, const Soltura& s)
+void Solta(X11Teste& x, JanelaX w, const Soltura& s)
 {
     auto move = [&](int px, int py) {
         if (!x.MovePonteiro(w, px, py))
@@ -63,7 +63,7 @@ class CliqueQueVale : public JogoE2E, public ::testing::WithParamInterface<Cliqu
 TEST_P(CliqueQueVale, FazOQueOBotaoDiz)
 {
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     Solta(*x, inicio, GetParam().soltura);
     EsperaSumir(inicio);
     if (GetParam().comeca)
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(BotoesDoInicio, CliqueQueVale,
 TEST_F(Cliques, ForaDoBotaoIniciarNaoComeca)
 {
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     for (Soltura s : {Em(249, 300), Em(551, 300), Em(400, 279), Em(400, 381),
                       Soltura{{400, 330}, {400, 390}, 1}}) // aperta dentro, solta fora
         Solta(*x, inicio, s);
@@ -97,12 +97,12 @@ TEST_F(Cliques, ForaDoBotaoIniciarNaoComeca)
 TEST_F(Cliques, ForaDoBotaoSairNaoSai)
 {
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     for (Soltura s : {Em(400, 399), Em(400, 501), Em(249, 450), Em(551, 450)})
         Solta(*x, inicio, s);
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
-    Janela w = EsperaTelaJogo(inicio);
+    JanelaX w = EsperaTelaJogo(inicio);
     Fecha(w);
     TerminaBem();
 }
@@ -112,7 +112,7 @@ class PecaZero : public JogoE2E, public ::testing::WithParamInterface<Ponto> {};
 TEST_P(PecaZero, PegaSoDentroDaCaixa)
 {
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
     const Cor apagada = CorDe(FUNDO_LETRA);
 
@@ -147,7 +147,7 @@ class Verificar : public JogoE2E, public ::testing::WithParamInterface<Ponto> {}
 TEST_P(Verificar, EncerraSoDentroDaCaixa)
 {
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
     for (Ponto fora : {Ponto{299, 445}, Ponto{501, 445}, Ponto{400, 419}, Ponto{400, 471}})
         x->Clica(w, fora.x, fora.y);

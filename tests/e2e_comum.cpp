@@ -46,13 +46,13 @@ void JogoE2E::Inicia()
     jogo->Inicia();
 }
 
-bool JogoE2E::PixelPerto(Janela janela, Ponto p, Cor cor)
+bool JogoE2E::PixelPerto(JanelaX janela, Ponto p, Cor cor)
 {
     auto lida = x->LePixel(janela, p.x, p.y);
     return lida && CoresProximas(*lida, cor);
 }
 
-void JogoE2E::ExigeCor(Janela janela, Ponto p, Cor cor, const std::string& oque)
+void JogoE2E::ExigeCor(JanelaX janela, Ponto p, Cor cor, const std::string& oque)
 {
     if (x->EsperaCor(janela, p.x, p.y, cor, TOLERANCIA_COR, PRAZO_DESENHO))
         return;
@@ -70,9 +70,9 @@ void JogoE2E::ExigeUmaJanelaSo()
         Falha(std::to_string(n) + " janelas do jogo abertas ao mesmo tempo");
 }
 
-Janela JogoE2E::EsperaTelaInicial(Janela anterior)
+JanelaX JogoE2E::EsperaTelaInicial(JanelaX anterior)
 {
-    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    JanelaX w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
     if (w == NENHUMA_JANELA)
         Falha("a tela inicial não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
@@ -82,9 +82,9 @@ Janela JogoE2E::EsperaTelaInicial(Janela anterior)
     return w;
 }
 
-Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
+JanelaX JogoE2E::EsperaTelaJogo(JanelaX anterior, bool com_botao_verificar)
 {
-    Janela w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
+    JanelaX w = x->EsperaJanela(TITULO, PRAZO_JANELA, jogo->Pid(), anterior);
     if (w == NENHUMA_JANELA)
         Falha("a tela de jogo não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();
@@ -96,20 +96,20 @@ Janela JogoE2E::EsperaTelaJogo(Janela anterior, bool com_botao_verificar)
     return w;
 }
 
-Janela JogoE2E::Comeca(Janela inicio)
+JanelaX JogoE2E::Comeca(JanelaX inicio)
 {
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
     return EsperaTelaJogo(inicio);
 }
 
-void JogoE2E::EsperaSumir(Janela janela)
+void JogoE2E::EsperaSumir(JanelaX janela)
 {
     if (!x->EsperaSumir(janela, PRAZO_JANELA))
         Falha("a janela não fechou; stderr: " + jogo->ErroAteAgora());
 }
 
-void JogoE2E::Fecha(Janela janela)
+void JogoE2E::Fecha(JanelaX janela)
 {
     x->PedeFechar(janela);
     EsperaSumir(janela);
@@ -147,9 +147,9 @@ ResultadoJogo JogoE2E::Termina(int status)
     return r;
 }
 
-std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
+std::optional<std::pair<AvisoNaTela, JanelaX>> JogoE2E::AvisoDoJogo()
 {
-    for (Janela w : x->ProcuraJanelas("Quelvar")) {
+    for (JanelaX w : x->ProcuraJanelas("Quelvar")) {
         const pid_t dono = x->PidDa(w);
         if (dono <= 0 || Processo::PaiDe(dono) != jogo->Pid())
             continue;
@@ -168,7 +168,7 @@ std::optional<std::pair<AvisoNaTela, Janela>> JogoE2E::AvisoDoJogo()
     return std::nullopt;
 }
 
-Partida JogoE2E::LePartida(Janela w)
+Partida JogoE2E::LePartida(JanelaX w)
 {
     std::string problema;
     std::optional<Partida> partida = ::LePartida(*x, w, kit, &problema);
@@ -195,7 +195,7 @@ std::vector<int> JogoE2E::PecasDaPalavra(const Partida& partida)
     return pecas;
 }
 
-void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao)
+void JogoE2E::TomaPeca(JanelaX w, const Partida& partida, int i, int k, int botao)
 {
     Ponto p = CentroDaPeca(i);
     x->Clica(w, p.x, p.y, botao);
@@ -206,7 +206,7 @@ void JogoE2E::TomaPeca(Janela w, const Partida& partida, int i, int k, int botao
     ExigeCor(w, p, CorDe(FUNDO_LETRA), "peça " + std::to_string(i) + " apagada");
 }
 
-void JogoE2E::Ganha(Janela w)
+void JogoE2E::Ganha(JanelaX w)
 {
     Partida p = LePartida(w);
     std::vector<int> pecas = PecasDaPalavra(p);
@@ -216,9 +216,9 @@ void JogoE2E::Ganha(Janela w)
     EsperaSumir(w);
 }
 
-Janela JogoE2E::EsperaTelaFinal(const std::string& figura)
+JanelaX JogoE2E::EsperaTelaFinal(const std::string& figura)
 {
-    Janela w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
+    JanelaX w = x->EsperaJanela(TITULO_FINAL, PRAZO_JANELA, jogo->Pid());
     if (w == NENHUMA_JANELA)
         Falha("a tela final não abriu; stderr: " + jogo->ErroAteAgora());
     ExigeUmaJanelaSo();

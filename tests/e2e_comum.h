@@ -40,15 +40,15 @@ protected:
 
     void Inicia();
     // Tela inicial nova (diferente de `anterior`) já desenhada e ouvindo.
-    Janela EsperaTelaInicial(Janela anterior = NENHUMA_JANELA);
+    JanelaX EsperaTelaInicial(JanelaX anterior = NENHUMA_JANELA);
     // Tela de jogo nova já desenhada e ouvindo.
-    Janela EsperaTelaJogo(Janela anterior, bool com_botao_verificar = true);
+    JanelaX EsperaTelaJogo(JanelaX anterior, bool com_botao_verificar = true);
     // Clica em Iniciar e espera a tela de jogo.
-    Janela Comeca(Janela inicio);
+    JanelaX Comeca(JanelaX inicio);
     // Espera a janela sumir (falha se não sumir).
-    void EsperaSumir(Janela janela);
+    void EsperaSumir(JanelaX janela);
     // Fecha a janela pelo botão de fechar e espera ela sumir.
-    void Fecha(Janela janela);
+    void Fecha(JanelaX janela);
     // Espera o fim do programa e confere o status 0 e o banner. Uma janela
     // de falha que o jogo abra no caminho é lida e fechada: fica em `aviso`.
     ResultadoJogo TerminaBem();
@@ -56,11 +56,11 @@ protected:
     ResultadoJogo Termina(int status);
     // A janela de falha aberta pelo jogo, se há uma agora: os textos que ela
     // mostra e a janela, para fechar.
-    std::optional<std::pair<AvisoNaTela, Janela>> AvisoDoJogo();
+    std::optional<std::pair<AvisoNaTela, JanelaX>> AvisoDoJogo();
     std::optional<AvisoNaTela> aviso;
 
     // A partida da tela de jogo; falha se ela não se lê.
-    Partida LePartida(Janela jogo);
+    Partida LePartida(JanelaX jogo);
     // Peças que escrevem a palavra, uma por letra, sem repetir peça.
     static std::vector<int> PecasDaPalavra(const Partida& partida);
 
@@ -69,15 +69,15 @@ protected:
 
     // Toma as peças da palavra na ordem, clica em Verificar e espera a tela
     // de jogo sumir: uma partida ganha.
-    void Ganha(Janela jogo);
+    void Ganha(JanelaX jogo);
     // Clica na peça i e espera a letra dela no espaço k e a peça apagada.
-    void TomaPeca(Janela jogo, const Partida& partida, int i, int k, int botao = 1);
-    bool PixelPerto(Janela janela, Ponto p, Cor cor);
-    void ExigeCor(Janela janela, Ponto p, Cor cor, const std::string& oque);
+    void TomaPeca(JanelaX jogo, const Partida& partida, int i, int k, int botao = 1);
+    bool PixelPerto(JanelaX janela, Ponto p, Cor cor);
+    void ExigeCor(JanelaX janela, Ponto p, Cor cor, const std::string& oque);
     // Nunca duas janelas do jogo ao mesmo tempo.
     void ExigeUmaJanelaSo();
     // Espera a janela de fim e confere que a figura a preenche inteira.
-    Janela EsperaTelaFinal(const std::string& figura);
+    JanelaX EsperaTelaFinal(const std::string& figura);
 
     // Dá tempo de a tela registrar as filas depois do último desenho.
     static void Assenta();

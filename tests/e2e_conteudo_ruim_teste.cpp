@@ -165,7 +165,7 @@ void ConfereMedida(const std::string& nome, Medida& medida)
 class ConteudoRuim : public JogoE2E {
 protected:
     // Figura da tela de jogo, pela cor no meio dela.
-    std::string FiguraNaTela(Janela w)
+    std::string FiguraNaTela(JanelaX w)
     {
         auto cor = x->LePixel(w, PONTO_FIGURA.x, PONTO_FIGURA.y);
         auto figura = cor ? kit.cores.ImagemMaisProxima(*cor) : std::nullopt;
@@ -175,18 +175,18 @@ protected:
     }
 
     // Letra cuja figura está na peça i; vazio se não há figura de letra.
-    std::optional<char> LetraNaPeca(Janela w, int i)
+    std::optional<char> LetraNaPeca(JanelaX w, int i)
     {
         Ponto p = CentroDaPeca(i);
         auto cor = x->LePixel(w, p.x, p.y);
         return cor ? kit.LetraDaCor(*cor) : std::nullopt;
     }
 
-    void Clica(Janela w, Ponto p) { x->Clica(w, p.x, p.y); }
+    void Clica(JanelaX w, Ponto p) { x->Clica(w, p.x, p.y); }
 
     // Clica em Verificar e espera a tela inicial seguinte; sem figura final
     // (vazio) a contagem corre sem janela nenhuma.
-    Janela VerificaEVolta(Janela inicio, Janela jogo_w, const std::string& figura_final)
+    JanelaX VerificaEVolta(JanelaX inicio, JanelaX jogo_w, const std::string& figura_final)
     {
         Clica(jogo_w, PONTO_VERIFICAR);
         EsperaSumir(jogo_w);
@@ -207,19 +207,19 @@ protected:
         case Cenario::encerra_no_inicio:
             break;
         case Cenario::encerra_ao_comecar: {
-            Janela inicio = EsperaTelaInicial();
+            JanelaX inicio = EsperaTelaInicial();
             Clica(inicio, PONTO_INICIAR);
             EsperaSumir(inicio);
             break;
         }
         case Cenario::pecas_sem_letra: {
-            Janela w = Comeca(EsperaTelaInicial());
+            JanelaX w = Comeca(EsperaTelaInicial());
             JogaSemLetras(w);
             Fecha(w);
             break;
         }
         case Cenario::pecas_sem_fundo: {
-            Janela w = Comeca(EsperaTelaInicial());
+            JanelaX w = Comeca(EsperaTelaInicial());
             Partida p = LePartida(w);
             std::vector<int> pecas = PecasDaPalavra(p);
             const int tamanho = static_cast<int>(p.palavra.size());
@@ -234,12 +234,12 @@ protected:
             break;
         }
         case Cenario::sem_tela_final: {
-            Janela inicio = EsperaTelaInicial();
+            JanelaX inicio = EsperaTelaInicial();
             Clica(VerificaEVolta(inicio, Comeca(inicio), ""), PONTO_SAIR);
             break;
         }
         case Cenario::sons: {
-            Janela w = Comeca(EsperaTelaInicial());
+            JanelaX w = Comeca(EsperaTelaInicial());
             Partida p = LePartida(w);
             GravadorSom som;
             som.Inicia();
@@ -264,7 +264,7 @@ protected:
 
     // Peças sem figura de letra: mostram o fundo da tela; tomar uma ainda a
     // apaga, e o espaço dela na palavra fica como estava.
-    void JogaSemLetras(Janela w)
+    void JogaSemLetras(JanelaX w)
     {
         Cor fundo = CorDe(FUNDO_JOGO);
         for (int i = 0; i < 10; ++i)
@@ -493,8 +493,8 @@ protected:
             Clica(EsperaTelaInicial(), PONTO_SAIR); // as quatro figuras conferidas
             return;
         }
-        Janela inicio = EsperaTelaInicial();
-        Janela w = Comeca(inicio);
+        JanelaX inicio = EsperaTelaInicial();
+        JanelaX w = Comeca(inicio);
         if (lugar.nome == "figura") {
             EXPECT_EQ(FiguraNaTela(w), FIGURA_F05);
         }
@@ -608,8 +608,8 @@ TEST_P(CatalogoJogado, APalavraDaFiguraVaiParaAsPecas)
     const auto palavras_linha = catalogo(CATALOGO_PALAVRAS);
 
     Inicia();
-    Janela inicio = EsperaTelaInicial();
-    Janela w = Comeca(inicio);
+    JanelaX inicio = EsperaTelaInicial();
+    JanelaX w = Comeca(inicio);
     const std::string figura = FiguraNaTela(w);
     std::set<std::string> candidatas;
     for (int k = 0; k < 28; ++k) {
@@ -818,7 +818,7 @@ TEST_P(CatalogoSemFigura, EscreveOCaminhoLidoESai)
         possiveis.insert(Consulta(entradas, k));
 
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     Clica(inicio, PONTO_INICIAR);
     EsperaSumir(inicio);
     ResultadoJogo r = Termina(1);
@@ -861,7 +861,7 @@ TEST_P(CatalogoSemLetras, PecasSemDesenhoEOJogoSegue)
 {
     jogo->Escreve(CATALOGO_ALFABETO, GetParam().conteudo().value());
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     JogaSemLetras(w);
     Fecha(w);
     ResultadoJogo r = TerminaBem();

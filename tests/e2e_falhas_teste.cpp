@@ -85,7 +85,7 @@ TEST_P(SemFiguraDaPalavra, OCaminhoNoStderrENaJanela)
     const FiguraDaPalavra& f = GetParam();
     jogo->Escreve(CATALOGO_FIGURAS, Repete(f.caminho + "\n", 28));
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
     ResultadoJogo r = Termina(1);
@@ -139,7 +139,7 @@ TEST_P(FalhaQueNaoPara, OJogoContinua)
     for (const auto& [nome, valor] : f.ambiente)
         jogo->DefineAmbiente(nome, valor);
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
     std::vector<int> pecas = PecasDaPalavra(p);
     for (int k = 0; k < 2; ++k)
@@ -176,11 +176,11 @@ TEST_F(Falhas, SemFigurasFinaisNemBotaoVerificar)
     jogo->Remove(FIGURA_FELIZ);
     jogo->Remove(FIGURA_TRISTE);
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
 
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
-    Janela w = EsperaTelaJogo(inicio, false);
+    JanelaX w = EsperaTelaJogo(inicio, false);
     ExigeCor(w, PONTO_VERIFICAR, CorDe(FUNDO_JOGO), "botão sem figura não é desenhado");
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);

@@ -11,7 +11,7 @@ namespace {
 using Partidas = JogoE2E;
 
 // Segundos entre `desde` (Agora()) e o sumiço da janela.
-double SegundosAteSumir(X11Teste& x, Janela janela, double desde)
+double SegundosAteSumir(X11Teste& x, JanelaX janela, double desde)
 {
     if (!x.EsperaSumir(janela, PRAZO_JANELA))
         throw std::runtime_error("a tela final não fechou");
@@ -20,7 +20,7 @@ double SegundosAteSumir(X11Teste& x, Janela janela, double desde)
 
 // Cada janela se apresenta como a entrada do menu: a classe é o id dela
 // (StartupWMClass) e os ícones vêm junto, para o painel ligar uma ao outro.
-void ExigeApresentacao(X11Teste& x, Janela janela)
+void ExigeApresentacao(X11Teste& x, JanelaX janela)
 {
     const std::pair<std::string, std::string> id{"io.github.quelvar.quelvar", "io.github.quelvar.quelvar"};
     EXPECT_EQ(x.Classe(janela), id);
@@ -31,12 +31,12 @@ void ExigeApresentacao(X11Teste& x, Janela janela)
 TEST_F(Partidas, TresPartidasSeguidasESaida)
 {
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     ExigeApresentacao(*x, inicio);
 
     // 1: a palavra certa, com um segundo clique numa peça já usada e um
     // clique a mais com a palavra completa; nenhum dos dois pode contar.
-    Janela w = Comeca(inicio);
+    JanelaX w = Comeca(inicio);
     ExigeApresentacao(*x, w);
     Partida p = LePartida(w);
     std::vector<int> pecas = PecasDaPalavra(p);
@@ -63,7 +63,7 @@ TEST_F(Partidas, TresPartidasSeguidasESaida)
     EXPECT_TRUE(PixelPerto(w, ps, antes)) << "peça " << sobra << " mudou com a palavra já completa";
     x->Clica(w, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     EsperaSumir(w);
-    Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
+    JanelaX fim = EsperaTelaFinal(FIGURA_FELIZ);
     ExigeApresentacao(*x, fim);
     // Cinco batidas de um segundo; só o limite de baixo, folgado.
     EXPECT_GE(SegundosAteSumir(*x, fim, Agora()), 4.5);
@@ -117,7 +117,7 @@ class FecharJanela : public JogoE2E, public ::testing::WithParamInterface<Fechar
 TEST_P(FecharJanela, EncerraOProgramaSemEsperarOMouse)
 {
     Inicia();
-    Janela w = EsperaTelaInicial();
+    JanelaX w = EsperaTelaInicial();
     if (GetParam().na_tela_de_jogo) {
         w = Comeca(w);
         Partida p = LePartida(w);

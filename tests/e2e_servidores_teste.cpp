@@ -142,7 +142,7 @@ protected:
     }
 
     // Toma a peça e escreve quanto a letra levou para aparecer.
-    double TomaPecaMedindo(Janela w, const Partida& p, const std::vector<int>& pecas, int k, const char* rotulo)
+    double TomaPecaMedindo(JanelaX w, const Partida& p, const std::vector<int>& pecas, int k, const char* rotulo)
     {
         const double antes = Agora();
         TomaPeca(w, p, pecas.at(static_cast<size_t>(k)), k);
@@ -174,7 +174,7 @@ TEST_F(Servidores, ServidorDeSomParadoNaoPrendeCliquesNemASaida)
     if (pid_pulse == nullptr || *pid_pulse == '\0')
         GTEST_SKIP() << "sem QUELVAR_PID_PULSE (o pid do PulseAudio deste teste)";
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
     const std::vector<int> pecas = PecasDaPalavra(p);
     ASSERT_GE(pecas.size(), 2u);
@@ -241,12 +241,12 @@ TEST_F(Servidores, ServidorDeSomParadoAntesDoPrimeiroSomNaoPrendeNada)
     UsaPulse(pulse);
     PalavraDeDezLetras();
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     Parado parado(pulse.Pid());
     double antes = Agora();
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
-    Janela w = EsperaTelaJogo(inicio);
+    JanelaX w = EsperaTelaJogo(inicio);
     const double ms_tela = MsDesde(antes);
     std::printf("[ medida   ] som parado: tela de jogo em %.0f ms depois de Iniciar\n", ms_tela);
     EXPECT_LT(ms_tela, MS_TELA_DE_JOGO);
@@ -272,7 +272,7 @@ TEST_F(Servidores, ServidorDeSomMortoEReiniciadoOSomVolta)
     UsaPulse(pulse);
     PalavraDeDezLetras();
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     Partida p = LePartida(w);
     const std::vector<int> pecas = PecasDaPalavra(p);
     int k = 0;
@@ -326,7 +326,7 @@ TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
     jogo->DefineAmbiente("XDG_RUNTIME_DIR", "/nao/existe");
     jogo->DefineAmbiente("PULSE_COOKIE", std::nullopt);
     Inicia();
-    Janela w = Comeca(EsperaTelaInicial());
+    JanelaX w = Comeca(EsperaTelaInicial());
     // O som de Iniciar já passou; a vigia teve tempo de olhar a voz.
     Dorme(1.5);
     const long long antes_ns = Processo::CpuNsDe(jogo->Pid());
@@ -376,10 +376,10 @@ TEST_P(CliqueDeSaida, TocaInteiroAntesDeOProgramaTerminar)
     l.argumentos = {"pacat", "--raw", "--latency-msec=20", "/dev/zero"};
     silencio.Inicia(l);
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
     GravadorSom som;
     som.Inicia();
-    Janela jogo_w = NENHUMA_JANELA;
+    JanelaX jogo_w = NENHUMA_JANELA;
     if (GetParam() == Saida::fechar_jogo) {
         jogo_w = Comeca(inicio);
         // O clique de Iniciar ouvido e acabado (o primeiro som chega a

@@ -17,13 +17,13 @@ using Som = JogoE2E;
 TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
 {
     Inicia();
-    Janela inicio = EsperaTelaInicial();
+    JanelaX inicio = EsperaTelaInicial();
 
     GravadorSom clique;
     clique.Inicia();
     x->Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     EsperaSumir(inicio);
-    Janela w = EsperaTelaJogo(inicio);
+    JanelaX w = EsperaTelaJogo(inicio);
     Dorme(0.5);
     clique.Para();
     EXPECT_TRUE(clique.TemSom()) << "Iniciar não tocou; gravados " << clique.Duracao() << " s";

@@ -40,7 +40,7 @@ TEST(PacoteDesempacotado, LancadorMostraATelaInicialESaiComZero)
     jogo.Inicia();
 
     // O exec do lançador mantém o pid, então a janela é do mesmo processo.
-    Janela w = x.EsperaJanela(TITULO, PRAZO_JANELA, jogo.Pid());
+    JanelaX w = x.EsperaJanela(TITULO, PRAZO_JANELA, jogo.Pid());
     ASSERT_NE(w, NENHUMA_JANELA) << "a tela inicial não abriu; stderr: " << jogo.ErroAteAgora();
     // Botão desenhado: as figuras vieram da pasta certa.
     ASSERT_TRUE(x.EsperaCor(w, PONTO_SAIR.x, PONTO_SAIR.y, Rgb(r, g, b), TOLERANCIA_COR, PRAZO_DESENHO))
@@ -65,14 +65,14 @@ protected:
     void JogaUmaVitoria()
     {
         Inicia();
-        Janela inicio = EsperaTelaInicial();
-        Janela tela = Comeca(inicio);
+        JanelaX inicio = EsperaTelaInicial();
+        JanelaX tela = Comeca(inicio);
 
         Ganha(tela);
 
-        Janela fim = EsperaTelaFinal(FIGURA_FELIZ);
+        JanelaX fim = EsperaTelaFinal(FIGURA_FELIZ);
         EsperaSumir(fim);
-        Janela outra = EsperaTelaInicial(inicio);
+        JanelaX outra = EsperaTelaInicial(inicio);
         x->Clica(outra, PONTO_SAIR.x, PONTO_SAIR.y);
         TerminaBem();
     }

@@ -125,22 +125,22 @@ public:
     void Roda();
 
 private:
-    Janela EsperaJanela(const std::string& titulo, Janela exceto);
+    JanelaX EsperaJanela(const std::string& titulo, JanelaX exceto);
     // Espera as figuras aparecerem nas posições (o jogo desenha aos poucos)
     // e devolve a imagem da janela nesse momento.
-    ImagemJanela EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& figuras,
+    ImagemJanela EsperaFiguras(JanelaX janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& figuras,
                                const std::string& oque);
     // Tela inicial nova (diferente de `anterior`) desenhada e ouvindo; a
     // imagem conferida vai para `imagem`, se dada.
-    Janela EsperaTelaInicial(Janela anterior, ImagemJanela* imagem = nullptr);
+    JanelaX EsperaTelaInicial(JanelaX anterior, ImagemJanela* imagem = nullptr);
     // Clica em Iniciar e espera a tela de jogo desenhada e ouvindo.
-    Janela ComecaPartida(Janela inicio);
+    JanelaX ComecaPartida(JanelaX inicio);
     // Letra de cada peça: a figura de letra mais parecida com a peça.
-    std::array<char, 10> EsperaPecas(Janela janela);
+    std::array<char, 10> EsperaPecas(JanelaX janela);
     // Clica nas peças que escrevem `palavra`, da letra `de` até antes de `ate`.
-    void Escreve(Janela jogo, const std::string& palavra, const std::array<char, 10>& pecas,
+    void Escreve(JanelaX jogo, const std::string& palavra, const std::array<char, 10>& pecas,
                  std::array<bool, 10>& usadas, size_t de, size_t ate);
-    Janela Verifica(Janela jogo, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo);
+    JanelaX Verifica(JanelaX jogo, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo);
 
     fs::path pasta;
     fs::path saida;
@@ -185,15 +185,15 @@ Capturas::Capturas(const fs::path& programa, const fs::path& pasta_, const fs::p
     jogo.Escreve(CATALOGO_FIGURAS, catalogo_imagens);
 }
 
-Janela Capturas::EsperaJanela(const std::string& titulo, Janela exceto)
+JanelaX Capturas::EsperaJanela(const std::string& titulo, JanelaX exceto)
 {
-    Janela w = x.EsperaJanela(titulo, PRAZO_JANELA, jogo.Pid(), exceto);
+    JanelaX w = x.EsperaJanela(titulo, PRAZO_JANELA, jogo.Pid(), exceto);
     if (w == NENHUMA_JANELA)
         Falha("a janela \"" + titulo + "\" não abriu; stderr: " + jogo.ErroAteAgora());
     return w;
 }
 
-ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& lista,
+ImagemJanela Capturas::EsperaFiguras(JanelaX janela, const std::vector<std::pair<Ponto, const FiguraLida*>>& lista,
                                      const std::string& oque)
 {
     const double fim = Agora() + PRAZO_DESENHO;
@@ -217,9 +217,9 @@ ImagemJanela Capturas::EsperaFiguras(Janela janela, const std::vector<std::pair<
     }
 }
 
-Janela Capturas::EsperaTelaInicial(Janela anterior, ImagemJanela* imagem)
+JanelaX Capturas::EsperaTelaInicial(JanelaX anterior, ImagemJanela* imagem)
 {
-    Janela w = EsperaJanela(TITULO, anterior);
+    JanelaX w = EsperaJanela(TITULO, anterior);
     // O botão Sair é o último desenho da tela.
     ImagemJanela conferida = EsperaFiguras(w, {{{100, 20}, &F(TITULO_INICIO)},
                       {{250, 280}, &F(BOTAO_INICIAR)},
@@ -232,12 +232,12 @@ Janela Capturas::EsperaTelaInicial(Janela anterior, ImagemJanela* imagem)
     return w;
 }
 
-Janela Capturas::ComecaPartida(Janela inicio)
+JanelaX Capturas::ComecaPartida(JanelaX inicio)
 {
     x.Clica(inicio, PONTO_INICIAR.x, PONTO_INICIAR.y);
     if (!x.EsperaSumir(inicio, PRAZO_JANELA))
         Falha("a tela inicial não fechou depois do Iniciar");
-    Janela w = EsperaJanela(TITULO, inicio);
+    JanelaX w = EsperaJanela(TITULO, inicio);
     // A área da palavra é o último desenho da tela de jogo.
     EsperaFiguras(w, {{{255, 50}, &F(figura_da_palavra)},
                       {{300, 420}, &F(BOTAO_VERIFICAR)},
@@ -247,7 +247,7 @@ Janela Capturas::ComecaPartida(Janela inicio)
     return w;
 }
 
-std::array<char, 10> Capturas::EsperaPecas(Janela janela)
+std::array<char, 10> Capturas::EsperaPecas(JanelaX janela)
 {
     const double fim = Agora() + PRAZO_DESENHO;
     while (true) {
@@ -279,7 +279,7 @@ std::array<char, 10> Capturas::EsperaPecas(Janela janela)
     }
 }
 
-void Capturas::Escreve(Janela jogo_janela, const std::string& palavra, const std::array<char, 10>& pecas,
+void Capturas::Escreve(JanelaX jogo_janela, const std::string& palavra, const std::array<char, 10>& pecas,
                        std::array<bool, 10>& usadas, size_t de, size_t ate)
 {
     // Os espaços são os da palavra sorteada, mesmo quando se escreve outra.
@@ -302,12 +302,12 @@ void Capturas::Escreve(Janela jogo_janela, const std::string& palavra, const std
     }
 }
 
-Janela Capturas::Verifica(Janela jogo_janela, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo)
+JanelaX Capturas::Verifica(JanelaX jogo_janela, const FiguraLida& esperada, const FiguraLida& outra, const std::string& arquivo)
 {
     x.Clica(jogo_janela, PONTO_VERIFICAR.x, PONTO_VERIFICAR.y);
     if (!x.EsperaSumir(jogo_janela, PRAZO_JANELA))
         Falha("a tela de jogo não fechou depois do Verificar");
-    Janela fim = EsperaJanela(TITULO_FINAL, NENHUMA_JANELA);
+    JanelaX fim = EsperaJanela(TITULO_FINAL, NENHUMA_JANELA);
     ImagemJanela imagem = EsperaFiguras(fim, {{{0, 0}, &esperada}}, "tela final");
     // A tela final dura 5 s e fica sempre igual: a leitura ainda é dela.
     if (Diferenca(imagem, {0, 0}, outra) <= DIFERENCA_MAXIMA)
@@ -322,11 +322,11 @@ void Capturas::Roda()
 
     // 1. Tela inicial.
     ImagemJanela imagem;
-    Janela inicio = EsperaTelaInicial(NENHUMA_JANELA, &imagem);
+    JanelaX inicio = EsperaTelaInicial(NENHUMA_JANELA, &imagem);
     GravaPng(imagem, saida / "tela-inicial.png");
 
     // 2. Partida ganha, com a captura no meio do caminho.
-    Janela partida = ComecaPartida(inicio);
+    JanelaX partida = ComecaPartida(inicio);
     std::array<char, 10> pecas = EsperaPecas(partida);
     std::array<bool, 10> usadas{};
     Escreve(partida, PALAVRA, pecas, usadas, 0, LETRAS_NA_CAPTURA);
@@ -349,7 +349,7 @@ void Capturas::Roda()
     Escreve(partida, PALAVRA, pecas, usadas, LETRAS_NA_CAPTURA, PALAVRA.size());
     const FiguraLida& feliz = F(FIGURA_FELIZ);
     const FiguraLida& triste = F(FIGURA_TRISTE);
-    Janela fim = Verifica(partida, feliz, triste, "fim-feliz.png");
+    JanelaX fim = Verifica(partida, feliz, triste, "fim-feliz.png");
 
     // 3. Partida perdida: as mesmas letras, na ordem errada.
     if (!x.EsperaSumir(fim, PRAZO_FIM))
