@@ -11,6 +11,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import time
 import urllib.request
 
@@ -20,7 +21,6 @@ from PIL import Image
 LARGURA, ALTURA = 800, 600
 
 # Os catálogos e as figuras fixas, os mesmos nomes das ferramentas.
-import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 from caminhos import *  # noqa: E402,F401,F403
 
