@@ -313,8 +313,8 @@ EM_BOOL TrataMouse(int tipo, const EmscriptenMouseEvent* e, void*)
 EM_BOOL TrataToque(int tipo, const EmscriptenTouchEvent* e, void*)
 {
     const bool solta = tipo == EMSCRIPTEN_EVENT_TOUCHEND;
-    if (!solta)
-        quelvar_acorda_voz();
+    // No toque, o gesto que libera o som é o fim dele, não o começo.
+    quelvar_acorda_voz();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged && tipo != EMSCRIPTEN_EVENT_TOUCHCANCEL)

@@ -13,7 +13,6 @@ mergeInto(LibraryManager.library, {
     semAudio: false,
     fonte: null,
     telaCheia: false,
-    linhas: [null, null],
 
     // O canvas do tamanho do jogo, ampliado pela página (ver index.html).
     canvas: function() {
@@ -219,19 +218,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Mensagens em UTF-8, linha a linha: stdout no console.log, stderr no
-  // console.error.
-  quelvar_escreve__deps: ['$Quelvar'],
+  // Cada mensagem em UTF-8, uma linha do console por linha dela: stdout no
+  // console.log, stderr no console.error. Uma mensagem sem quebra no fim (o
+  // caminho da figura que falta) sai também: o console não espera o resto.
   quelvar_escreve: function(bytes, n, erro) {
-    var saida = erro ? 1 : 0;
-    if (!Quelvar.linhas[saida]) Quelvar.linhas[saida] = {texto: '', leitor: new TextDecoder('utf-8')};
-    var linha = Quelvar.linhas[saida];
-    linha.texto += linha.leitor.decode(HEAPU8.subarray(bytes, bytes + n), {stream: true});
-    var fim;
-    while ((fim = linha.texto.indexOf('\n')) >= 0) {
-      (erro ? console.error : console.log)(linha.texto.slice(0, fim));
-      linha.texto = linha.texto.slice(fim + 1);
-    }
+    var texto = new TextDecoder('utf-8').decode(HEAPU8.subarray(bytes, bytes + n));
+    if (texto.endsWith('\n')) texto = texto.slice(0, -1);
+    texto.split('\n').forEach(function(linha) {
+      (erro ? console.error : console.log)(linha);
+    });
   },
 
   // A falha que encerrou o jogo, na página; volta quando a pessoa fecha.

@@ -4,7 +4,7 @@
 const VERSAO = 'quelvar-@VERSAO@';
 // Mudam só junto com a versão: servidos da guarda, sem perguntar à rede
 // (um .js novo com o .wasm velho não roda).
-const CODIGO = ['./', 'index.html', 'pagina.js', 'quelvar.js', 'quelvar.wasm'];
+const CODIGO = ['index.html', 'pagina.js', 'quelvar.js', 'quelvar.wasm'];
 
 self.addEventListener('install', (evento) => {
   evento.waitUntil((async () => {
@@ -43,10 +43,12 @@ self.addEventListener('fetch', (evento) => {
   if (pedido.method !== 'GET' || new URL(pedido.url).origin !== location.origin) return;
   evento.respondWith((async () => {
     const guarda = await caches.open(VERSAO);
-    // A página com ?pacote=... é a mesma página.
-    const guardada = await guarda.match(pedido, {ignoreSearch: pedido.mode === 'navigate'});
     const caminho = new URL(pedido.url).pathname;
-    const codigo = pedido.mode === 'navigate' || /\/(pagina|quelvar)\.(js|wasm)$/.test(caminho);
+    // A página, pela pasta ou com ?pacote=..., é sempre o index.html (um
+    // servidor que não dá o index.html pela pasta não impede a guarda).
+    const pagina = pedido.mode === 'navigate' && /\/(index\.html)?$/.test(caminho);
+    const guardada = pagina ? await guarda.match('index.html') : await guarda.match(pedido);
+    const codigo = pagina || /\/(pagina|quelvar)\.(js|wasm)$/.test(caminho);
     if (guardada && codigo) return guardada;
     // O conteúdo sai da guarda na hora e é atualizado por trás: o pacote
     // que o professor trocou aparece na vez seguinte.
