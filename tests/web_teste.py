@@ -195,12 +195,14 @@ class Partidas(NaPagina):
         pecas = partida.pecas_da_palavra()
         tamanho = len(partida.palavra)
         for k, i in enumerate(pecas):
+            # um toque é um clique só: o espaço seguinte fica como estava
+            seguinte = centro_do_espaco(tamanho, k + 1) if k + 1 < tamanho else None
+            antes = self.jogo.olha().pixel(*seguinte) if seguinte else None
             self.jogo.toma_peca(partida, i, k)
-            if k + 1 < tamanho:
-                # um toque é um clique só: o espaço seguinte segue vazio
+            if seguinte:
                 time.sleep(0.2)
-                self.assertTrue(self.jogo.mostra(centro_do_espaco(tamanho, k + 1), FUNDO_PALAVRA, self.jogo.olha()),
-                                "um toque pôs mais de uma letra")
+                self.assertLessEqual(distancia(self.jogo.olha().pixel(*seguinte), antes), TOLERANCIA_COR,
+                                     "um toque pôs mais de uma letra")
         self.jogo.clica(PONTO_VERIFICAR)
         self.jogo.espera_final(FIGURA_FELIZ)
         self.jogo.espera_inicio()
