@@ -62,6 +62,19 @@ SONDA = r"""
 """
 
 
+# A referência: a menor página que mostra a mesma figura (baixa, decodifica
+# e desenha o fundo da tela inicial num canvas de 800 x 600). Medida
+# alternada com o jogo, para a carga da máquina pesar nas duas.
+REFERENCIA = """<!DOCTYPE html>
+<html><body style="margin:0;background:#000"><canvas width="800" height="600"></canvas>
+<script>
+fetch('jogo/%s').then((r) => r.blob()).then((b) => createImageBitmap(b)).then((f) => {
+  document.querySelector('canvas').getContext('2d').drawImage(f, 0, 0);
+});
+</script></body></html>
+""" % FUNDO_INICIO
+
+
 def mediana_e_maximo(valores):
     return "mediana %.1f, máx %.1f (%d medidas)" % (statistics.median(valores), max(valores), len(valores))
 
@@ -99,22 +112,30 @@ def main():
         servidor = Servidor(site, os.path.join(temp, "servidor.log"))
 
         print("\n== primeira figura depois da navegação (ms; meta: <= 300)")
-        visitas = {"primeira visita (perfil novo)": [], "visita seguinte (guardada)": []}
+        with open(os.path.join(site, "referencia.html"), "w") as f:
+            f.write(REFERENCIA)
+        visitas = {"jogo, primeira visita (perfil novo)": [], "jogo, visita seguinte (guardada)": [],
+                   "referência (perfil novo)": []}
 
-        def primeira_figura(nav, medidas):
+        def primeira_figura(nav, url, medidas):
+            nav.navega(url)
             espera(lambda: nav.avalia("__bench.primeira"), PRAZO_FIM, "a primeira figura")
             medidas.append(nav.avalia("[__bench.desenho, __bench.primeira]"))
         for r in range(rodadas):
             nav = Navegador(os.path.join(temp, "primeira%d" % r))
             try:
                 nav.antes_de_cada_pagina(SONDA)
-                nav.navega(endereco(servidor))
-                primeira_figura(nav, visitas["primeira visita (perfil novo)"])
+                primeira_figura(nav, endereco(servidor), visitas["jogo, primeira visita (perfil novo)"])
                 # a visita seguinte, com o service worker e a guarda
                 espera(lambda: nav.avalia("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
                        PRAZO_FIM, "o service worker")
-                nav.navega(endereco(servidor))
-                primeira_figura(nav, visitas["visita seguinte (guardada)"])
+                primeira_figura(nav, endereco(servidor), visitas["jogo, visita seguinte (guardada)"])
+            finally:
+                nav.para()
+            nav = Navegador(os.path.join(temp, "referencia%d" % r))
+            try:
+                nav.antes_de_cada_pagina(SONDA)
+                primeira_figura(nav, servidor.url + "referencia.html", visitas["referência (perfil novo)"])
             finally:
                 nav.para()
         for nome, medidas in visitas.items():
