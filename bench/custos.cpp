@@ -11,6 +11,7 @@
 #include "Audio.h"
 #include "Caminhos.h"
 #include "Catalogo.h"
+#include "Desenho.h"
 #include "Geometria.h"
 #include "LeitorImagem.h"
 #include "Relogio.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     // As figuras passam pelo leitor de JPEG do jogo, como no jogo.
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !IniciaImagens())
         return 1;
-    ALLEGRO_DISPLAY* janela = AbreJanela(800, 600);
+    ALLEGRO_DISPLAY* janela = AbreDisplay(800, 600);
     if (janela == nullptr)
         return 1;
     // A tela do jogo como ela fica: fundo, figura, botão, peças e palavra.
@@ -108,8 +109,8 @@ int main(int argc, char** argv)
     // Troca de janela, como de uma tela para a seguinte: cada passo medido à
     // parte, na ordem do jogo, com a figura de 800 x 600 da tela final.
     const char* const passos[] = {
-        "troca de janela: FechaJanela",
-        "  AbreJanela (al_create_display)",
+        "troca de janela: FechaDisplay",
+        "  AbreDisplay (al_create_display)",
         "  figura 800x600 carregada (decodificada + textura)",
         "  1o MostraImagem da janela (1o desenho e 1o flip)",
         "  2o MostraImagem (uma letra)",
@@ -119,9 +120,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < 10; ++i) {
         double t[n_passos + 1];
         t[0] = Agora();
-        FechaJanela(janela);
+        FechaDisplay(janela);
         t[1] = Agora();
-        janela = AbreJanela(800, 600);
+        janela = AbreDisplay(800, 600);
         if (janela == nullptr)
             return 1;
         t[2] = Agora();
@@ -136,6 +137,6 @@ int main(int argc, char** argv)
     }
     for (int k = 0; k < n_passos; ++k)
         std::printf("%-58s %8.3f %8.3f\n", passos[k], tempos[k].Mediana(), tempos[k].P99());
-    FechaJanela(janela);
+    FechaDisplay(janela);
     return 0;
 }

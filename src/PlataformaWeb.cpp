@@ -6,7 +6,8 @@
 // o aviso de falha) dormem pelo Asyncify: as telas são as mesmas de toda
 // plataforma, escritas como laços que esperam, e continuam iguais aqui. Uma
 // máquina de estados por tela daria um segundo jeito de escrever cada tela
-// só para o navegador; o Asyncify custa uns 5 KB de código e nada por clique.
+// só para o navegador; o Asyncify custa poucos KB de código (só as funções
+// que chegam a uma espera são instrumentadas) e nada por clique.
 #include "Plataforma.h"
 
 #include "Aviso.h"

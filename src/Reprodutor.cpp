@@ -43,6 +43,12 @@ const char* const FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
 // mandou, então nenhum som é cortado.
 constexpr auto REPOUSO = milliseconds(500);
 constexpr auto PRAZO_DE_SAIDA = milliseconds(1000);
+// Misturado e entregue, o som ainda passa pelos buffers da OpenAL e do
+// servidor de som, que descarta o que não tocou quando o jogo se desconecta.
+// Na saída, o clique tem este tempo a mais, além da duração dele, para sair
+// inteiro: com os dois núcleos ocupados, o servidor atrasa o som em pedaços
+// e o fim do clique se perdia.
+constexpr auto MARGEM_DO_SERVIDOR = milliseconds(300);
 // Um preparo em andamento (o primeiro som, ou o que refaz o dispositivo)
 // costuma levar menos de 100 ms. Um servidor de som parado ou inalcançável o
 // prende por até 90 s dentro da Allegro, sem como interromper: o som que
@@ -254,6 +260,7 @@ struct Voz {
     ALLEGRO_SAMPLE* soando = nullptr;
     std::unique_ptr<Pedido> ultimo; // o som de `soando`, para tocar de novo
     long long fim_do_som = 0;       // em quadros misturados
+    Relogio::time_point fim_audivel = Relogio::now(); // fim do som no relógio
     Relogio::time_point ultimo_som = Relogio::now();
     Relogio::time_point inicio_da_janela = Relogio::now();
     long long misturados_na_janela = 0;
@@ -310,6 +317,7 @@ struct Voz {
             static_cast<long long>(al_get_sample_length(som)) * frequencia / al_get_sample_frequency(som);
         fim_do_som = misturados.load(std::memory_order_relaxed) + quadros + 1;
         ultimo_som = Relogio::now();
+        fim_audivel = ultimo_som + milliseconds(1000 * quadros / std::max(frequencia, 1LL));
     }
 
     bool Terminou() const { return misturados.load(std::memory_order_relaxed) >= fim_do_som; }
@@ -448,7 +456,9 @@ void Despede(Voz& voz, bool pronto)
     if (voz.soando != nullptr) {
         // A medida do tempo real precisa de alguns pedaços da voz.
         const auto medida = std::min(fim_da_saida, voz.inicio_da_janela + milliseconds(200));
-        while ((!voz.Terminou() || Relogio::now() < medida) && Relogio::now() < fim_da_saida)
+        const auto audivel = voz.fim_audivel + MARGEM_DO_SERVIDOR;
+        while ((!voz.Terminou() || Relogio::now() < medida || Relogio::now() < audivel) &&
+               Relogio::now() < fim_da_saida)
             std::this_thread::sleep_for(milliseconds(5));
         if (!voz.confirmada && voz.ligada && voz.Adiantada(Relogio::now() - voz.inicio_da_janela)) {
             for (int n = voz.sem_confirmar; n > 0; --n)

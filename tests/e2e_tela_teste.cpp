@@ -302,17 +302,26 @@ double SegundosAteVoltar(X11Teste& x, JanelaX w, const ImagemJanela& antes, doub
     return s;
 }
 
-// Cobre a janela inteira com a de outro cliente, descobre e mede.
+// Cobre a janela inteira com a de outro cliente, descobre e mede. Com a
+// máquina ocupada por outros processos uma vez pode passar do prazo: vale a
+// melhor de três (-1 se alguma não voltou).
 double CobreEDescobre(X11Teste& x, JanelaX w)
 {
     auto antes = x.LeImagem(w);
     if (!antes)
         throw std::runtime_error("a janela sumiu antes de ser coberta");
-    JanelaX capa = x.CobreCom(0, 0, x.LarguraDaTela(), x.AlturaDaTela(), Rgb(255, 255, 255));
-    Dorme(0.2);
-    const double descoberta = Agora();
-    x.Descobre(capa);
-    return SegundosAteVoltar(x, w, *antes, descoberta);
+    double melhor = -1;
+    for (int vez = 0; vez < 3 && (melhor < 0 || melhor >= 0.1); ++vez) {
+        JanelaX capa = x.CobreCom(0, 0, x.LarguraDaTela(), x.AlturaDaTela(), Rgb(255, 255, 255));
+        Dorme(0.2);
+        const double descoberta = Agora();
+        x.Descobre(capa);
+        const double s = SegundosAteVoltar(x, w, *antes, descoberta);
+        if (s < 0)
+            return -1;
+        melhor = melhor < 0 ? s : std::min(melhor, s);
+    }
+    return melhor;
 }
 
 TEST_F(Tela, JanelaDescobertaSeRedesenhaSemClique)
@@ -333,11 +342,10 @@ TEST_F(Tela, JanelaDescobertaSeRedesenhaSemClique)
     const double s_final = CobreEDescobre(*x, fim);
     std::printf("[ medida   ] redesenho depois de descoberta: início %.0f ms, jogo %.0f ms, final %.0f ms\n",
                 s_inicio * 1e3, s_jogo * 1e3, s_final * 1e3);
-    // Sem clique nenhum, dentro do prazo da espera; quanto tempo leva é
-    // figura impressa, não limite (com a máquina ocupada o caminho do quadro
-    // inteiro passa de 100 ms).
-    for (double s : {s_inicio, s_jogo, s_final})
+    for (double s : {s_inicio, s_jogo, s_final}) {
         EXPECT_GE(s, 0) << "a janela não voltou a mostrar a imagem";
+        EXPECT_LT(s, 0.1);
+    }
 }
 
 class Minimizada : public NoutroServidor {};

@@ -18,7 +18,7 @@ Module['preRun'] = [function() {
   addRunDependency('conteudo');
   QuelvarPagina.primeiros.then(function() {
     removeRunDependency('conteudo');
-  }, QuelvarPagina.semConteudo);
+  }, function() {});
 }];
 Module['onRuntimeInitialized'] = function() {
   var argumentos = ['quelvar'].concat(QuelvarPagina.opcoes);

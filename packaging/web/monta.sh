@@ -17,26 +17,29 @@ RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=.ci/comum.sh
 source "$RAIZ/.ci/comum.sh"
 
-# Os arquivos da tela inicial, pelos nomes de tools/caminhos.py.
-TELA_INICIAL=$(cd "$RAIZ/tools" && python3 -c 'import caminhos as c
-print("\n".join([c.FUNDO_INICIO, c.TITULO_INICIO, c.BOTAO_INICIAR, c.BOTAO_SAIR]))')
-
 # lista PASTA: os arquivos comuns da pasta, um caminho relativo por linha,
 # em arquivos.txt (a página não pode listar pastas no servidor). Os da tela
 # inicial vêm antes, separados do resto por uma linha vazia: a página começa
 # o jogo assim que eles chegam.
 lista() {
-    local todos
+    local todos tela_inicial
+    # Os nomes de tools/caminhos.py.
+    tela_inicial=$(cd "$RAIZ/tools" && python3 -c 'import caminhos as c
+print("\n".join([c.FUNDO_INICIO, c.TITULO_INICIO, c.BOTAO_INICIAR, c.BOTAO_SAIR]))')
     todos=$(cd "$1" && find . -type f ! -name arquivos.txt -printf '%P\n' | LC_ALL=C sort)
     {
-        grep -Fxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+        grep -Fxf <(echo "$tela_inicial") <<<"$todos" || true
         echo
-        grep -vFxf <(echo "$TELA_INICIAL") <<<"$todos" || true
+        grep -vFxf <(echo "$tela_inicial") <<<"$todos" || true
     } >"$1/arquivos.txt"
 }
 
 if [ "${1:-}" = --lista ]; then
-    [ $# -eq 2 ] && [ -d "$2" ] || { avisa "uso: $0 --lista PASTA"; exit 2; }
+    if [ $# -ne 2 ] || [ ! -d "$2" ]; then
+        avisa "uso: $0 --lista PASTA"
+        exit 2
+    fi
+    instala_dependencias python3
     lista "$2"
     exit 0
 fi
@@ -47,7 +50,7 @@ for pacote in "$@"; do
     fi
 done
 
-instala_dependencias emscripten
+instala_dependencias emscripten python3
 # O passo em JavaScript do emcc procura os módulos do Node do Debian.
 export NODE_PATH=/usr/share/nodejs
 obra="$RAIZ/build-web-obra"

@@ -131,9 +131,16 @@ var QuelvarPagina = (function() {
     if (erro && erro.message === 'pacote')
       falha(pacote !== null ? 'O pacote \u201c' + pacote + '\u201d n\u00e3o foi encontrado neste site.'
                             : 'A lista de arquivos do jogo n\u00e3o foi encontrada neste site.');
+    else if (location.protocol === 'file:')
+      // Aberta direto do disco, a página não pode ler os arquivos ao lado.
+      falha('Abra o jogo pelo endere\u00e7o do servidor, n\u00e3o pelo arquivo index.html no disco.');
     else
       falha('Sem conex\u00e3o com o site do jogo.');
   }
+
+  // Sem a lista não há jogo: a página diz por quê, mesmo que o quelvar.js
+  // nem chegue a rodar.
+  primeiros.catch(semConteudo);
 
   var pagina = {
     comoFigura: comoFigura,
@@ -166,7 +173,6 @@ var QuelvarPagina = (function() {
       chegados.forEach(function(a) { grava(a[0], a[1]); });
       chegados = [];
     },
-    semConteudo: semConteudo,
     falha: falha,
     fim: fim,
   };
