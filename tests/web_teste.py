@@ -162,6 +162,23 @@ class Partidas(NaPagina):
         self.assertAlmostEqual(l / a, 800 / 600, delta=0.02)
         self.jogo.ganha(self.jogo.comeca())
 
+    def test_sair_termina_e_a_pagina_oferece_jogar_de_novo(self):
+        # uma página não fecha a aba: o fim fica escrito, com o botão
+        self.abre()
+        self.jogo.espera_inicio()
+        self.jogo.clica(PONTO_SAIR)
+        espera(lambda: "O jogo terminou." in self.jogo.falha_na_pagina(), PRAZO_DESENHO, "o fim na página")
+        e, t, l, a = NAVEGADOR.avalia(
+            "(() => { const r = document.querySelector('#fim button').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+        # o botão recarrega a página: a tela só se lê com a nova carregada
+        desde = len(NAVEGADOR.eventos)
+        NAVEGADOR.clica(e + l / 2, t + a / 2)
+        NAVEGADOR.espera_evento("Page.loadEventFired", PRAZO_DESENHO, desde)
+        self.jogo.espera_inicio()
+        self.assertNotIn("O jogo terminou.", self.jogo.falha_na_pagina())
+        self.confere_erros("")
+
     def test_sem_sair_o_botao_nao_aparece_nem_vale(self):
         self.abre("sem-sair")
         self.jogo.espera_inicio(com_sair=False)
