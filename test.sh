@@ -6,7 +6,7 @@
 # partidas seguidas com a pilha limitada, roda os testes com ASan/UBSan e
 # um minuto de fuzz, e os testes do núcleo portátil compilado para o
 # Windows (no Wine) e para o navegador (no Node), e monta a página do jogo
-# no navegador. Tudo parado em qualquer saída.
+# e a joga num Chromium headless. Tudo parado em qualquer saída.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

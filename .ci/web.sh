@@ -1,16 +1,21 @@
 # shellcheck shell=bash
 # A página do jogo no navegador: build-web/ montada por packaging/web/monta.sh
-# (que instala o emscripten do Debian quando falta). Os testes no Chromium
-# headless entram nesta etapa.
+# (que instala o emscripten do Debian quando falta) e jogada de ponta a ponta
+# num Chromium headless (tests/web_teste.py).
 #
 # Lido com `source` depois de .ci/comum.sh e .ci/servidores.sh. Rodado como
-# comando, faz a etapa:
-#   bash .ci/web.sh
+# comando, faz a etapa (as opções vão ao unittest, para rodar só alguns):
+#   bash .ci/web.sh [Classe.test_caso...]
+
+PACOTES_PAGINA=(chromium python3-websocket python3-pil)
 
 testes_na_pagina() {
     local inicio=$SECONDS
-    echo "== página no navegador (emscripten)"
+    instala_dependencias "${PACOTES_PAGINA[@]}"
+    echo "== página no navegador (emscripten, testes no Chromium)"
     em_segundo_plano "$RAIZ/packaging/web/monta.sh"
+    # O python3 do sistema: o python3-websocket e o python3-pil são dele.
+    em_segundo_plano /usr/bin/python3 "$RAIZ/tests/web_teste.py" "$RAIZ/build-web" "$@"
     echo "Página: $((SECONDS - inicio)) s, com as instalações"
 }
 
@@ -22,5 +27,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     source "$RAIZ/.ci/comum.sh"
     # shellcheck source=.ci/servidores.sh
     source "$RAIZ/.ci/servidores.sh"
-    testes_na_pagina
+    prepara_saida quelvar_pagina
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
+    testes_na_pagina "$@"
 fi
