@@ -11,6 +11,7 @@
 #include "Plataforma.h"
 
 #include "Aviso.h"
+#include "Utf8.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -466,7 +467,10 @@ bool UsuarioUsaUtf8()
 
 void EscreveMensagem(const std::string& bytes, std::FILE* saida)
 {
-    quelvar_escreve(bytes.data(), static_cast<int>(bytes.size()), saida == stderr);
+    // O console só mostra UTF-8: bytes de fora (um caminho de catálogo em
+    // Latin-1) saem como a página os mostra na falha.
+    const std::string texto = Utf8Valido(bytes) ? bytes : Latin1EmUtf8(bytes);
+    quelvar_escreve(texto.data(), static_cast<int>(texto.size()), saida == stderr);
 }
 
 void MostraJanelaDeFalha(const std::string& cabecalho, const std::string& detalhe)

@@ -45,6 +45,41 @@ var QuelvarPagina = (function() {
     adiantadas.push([bytes, promessa]);
   }
 
+  // Nenhum arquivo que o jogo lê passa de 64 MiB (as figuras; os sons não
+  // passam de 32, e dos catálogos só contam os primeiros 4 MiB). De um maior,
+  // 64 MiB + 1 bytes bastam para o jogo o recusar ou cortar como em qualquer
+  // plataforma, sem baixar nem guardar o resto: um WAV de uma hora tem
+  // 600 MiB, e a aba chegava a 1 GB.
+  var MAXIMO = 64 * 1024 * 1024 + 1;
+  function leAteOMaximo(resposta) {
+    if (!resposta.body || !resposta.body.getReader)
+      return resposta.arrayBuffer().then(function(b) { return new Uint8Array(b, 0, Math.min(b.byteLength, MAXIMO)); });
+    var leitor = resposta.body.getReader();
+    var partes = [];
+    var total = 0;
+    function junta() {
+      var n = Math.min(total, MAXIMO);
+      var bytes = new Uint8Array(n);
+      for (var i = 0, pos = 0; i < partes.length && pos < n; i++) {
+        var parte = partes[i].subarray(0, n - pos);
+        bytes.set(parte, pos);
+        pos += parte.length;
+      }
+      return bytes;
+    }
+    function proximo() {
+      return leitor.read().then(function(r) {
+        if (r.done) return junta();
+        partes.push(r.value);
+        total += r.value.length;
+        if (total < MAXIMO) return proximo();
+        leitor.cancel().catch(function() {});
+        return junta();
+      });
+    }
+    return proximo();
+  }
+
   var baixados = [];
   // Os que chegam antes de o sistema de arquivos existir esperam aqui.
   var chegados = [];
@@ -56,11 +91,10 @@ var QuelvarPagina = (function() {
     return Promise.all(caminhos.map(function(caminho) {
       var endereco = url(caminho);
       return fetch(endereco).then(function(r) {
-        return r.ok ? r.arrayBuffer() : null;
+        return r.ok ? leAteOMaximo(r) : null;
       }).then(function(bytes) {
         if (bytes === null) return;
-        baixados.push(endereco);
-        bytes = new Uint8Array(bytes);
+        if (bytes.length < MAXIMO) baixados.push(endereco);
         if (adiantar) adianta(bytes);
         grava(caminho, bytes);
       }, function() {});

@@ -6,6 +6,15 @@ const VERSAO = 'quelvar-@VERSAO@';
 // (um .js novo com o .wasm velho não roda).
 const CODIGO = ['index.html', 'pagina.js', 'quelvar.js', 'quelvar.wasm'];
 
+// Só se guarda o que o jogo lê inteiro: um arquivo de tamanho conhecido até
+// 64 MiB. Um maior (um WAV de uma hora num pacote) seria baixado e gravado
+// inteiro pela guarda, e o jogo o recusa de qualquer jeito.
+const MAXIMO = 64 * 1024 * 1024;
+function cabe(resposta) {
+  const tamanho = resposta.headers.get('Content-Length');
+  return resposta.ok && tamanho !== null && Number(tamanho) <= MAXIMO;
+}
+
 self.addEventListener('install', (evento) => {
   evento.waitUntil((async () => {
     const guarda = await caches.open(VERSAO);
@@ -35,7 +44,7 @@ self.addEventListener('message', (evento) => {
   const enderecos = evento.data && evento.data.guarda;
   if (!Array.isArray(enderecos)) return;
   evento.waitUntil(caches.open(VERSAO).then((guarda) => Promise.all(enderecos.map((e) =>
-    fetch(e).then((r) => r.ok ? guarda.put(e, r) : null).catch(() => null)))));
+    fetch(e).then((r) => cabe(r) ? guarda.put(e, r) : r.body && r.body.cancel()).catch(() => null)))));
 });
 
 self.addEventListener('fetch', (evento) => {
@@ -53,7 +62,7 @@ self.addEventListener('fetch', (evento) => {
     // O conteúdo sai da guarda na hora e é atualizado por trás: o pacote
     // que o professor trocou aparece na vez seguinte.
     const daRede = fetch(pedido).then((resposta) => {
-      if (resposta.ok) guarda.put(pedido, resposta.clone());
+      if (cabe(resposta)) guarda.put(pedido, resposta.clone());
       return resposta;
     });
     if (guardada) {
