@@ -29,6 +29,9 @@ void JogoE2E::SetUp()
 {
     kit = KitDeCores::Carrega(PASTA);
     x = std::make_unique<X11Teste>();
+    // No Wine sem gerenciador, a moldura do Windows vem dentro da janela X.
+    if (PastaDoWindows())
+        x->UsaMolduraDentro();
     jogo = std::make_unique<ProcessoJogo>(QUELVAR_PROGRAMA, PASTA);
 }
 
