@@ -47,7 +47,9 @@ sobe_wine() {
     export WINEDEBUG=-all
     # Sem o winedbg, que esperaria para sempre por um programa que caiu, e
     # sem a oferta de baixar o Mono e o Gecko num prefixo novo.
-    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    # O som só pelo PulseAudio, como numa área de trabalho: sem servidor de
+    # som não há dispositivo, e o ALSA do Wine não escreve no stderr do jogo.
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winealsa.drv=d"
     mkdir -p "$WINEPREFIX"
     wineserver -f -p >"$PASTA_TEMP/wineserver.log" 2>&1 </dev/null &
     PID_WINESERVER=$!
