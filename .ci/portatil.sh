@@ -73,9 +73,13 @@ E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInici
 ':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
 ':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'\
 ':Tela.AjudaExplicaAsOpcoes:Opcoes/LinhaDeComando.*:NoWindows.*:Windows/*-*utf8*'
+# Os formatos: cada um na tela inicial e na figura da palavra (o TGA e o PCX
+# passam pelo leitor portátil, os outros pelo WIC).
 CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
 ':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
-':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
+':Formatos/*CarregaEAparece/tela_inicial_*:Formatos/*CarregaEAparece/figura_*'\
+':Catalogos/CatalogoSemFigura.*:Catalogos/CatalogoSemLetras.*:Saidas/*'\
+':Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
 '-*fifo*:*dev_zero*'
 
 # jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE
