@@ -47,8 +47,10 @@ sobe_wine() {
     export WINEDEBUG=-all
     # Sem o winedbg, que esperaria para sempre por um programa que caiu, e
     # sem a oferta de baixar o Mono e o Gecko num prefixo novo.
+    # O som só pelo PulseAudio, como numa área de trabalho: sem servidor de
+    # som não há dispositivo, e o ALSA do Wine não escreve no stderr do jogo.
     # Nem os atalhos do menu Iniciar viram entradas do menu de quem testa.
-    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winemenubuilder.exe=d"
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winealsa.drv=d;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     wineserver -f -p >"$PASTA_TEMP/wineserver.log" 2>&1 </dev/null &
     PID_WINESERVER=$!
@@ -72,9 +74,13 @@ E2E_NO_WINDOWS='Partidas.*:Telas/FecharJanela.*:Cliques.*:Cantos/*:BotoesDoInici
 ':Falhas.SemFigurasFinaisNemBotaoVerificar:Som.*:Tela.JanelaDescobertaSeRedesenhaSemClique'\
 ':Tela.CliqueDepoisDeUmMouseRapidoRespondeNaHora:Tela.SemSairOBotaoNaoApareceNemValeEOFecharAindaEncerra'\
 ':Tela.AjudaExplicaAsOpcoes:Opcoes/LinhaDeComando.*:NoWindows.*:Windows/*-*utf8*'
+# Os formatos: cada um na tela inicial e na figura da palavra (o TGA e o PCX
+# passam pelo leitor portátil, os outros pelo WIC).
 CONTEUDO_NO_WINDOWS='Conteudo/ArquivoEstragado.*:Conteudo/ArquivoDeVerdade.*jpeg*'\
 ':Conteudo/ArquivoDeVerdade.*wav_riff*:Conteudo/ArquivoDeVerdade.*minutos*:Conteudo/ArquivoDeVerdade.*hora*'\
-':Formatos/*:Catalogos/*:Saidas/*:Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
+':Formatos/*CarregaEAparece/tela_inicial_*:Formatos/*CarregaEAparece/figura_*'\
+':Catalogos/CatalogoSemFigura.*:Catalogos/CatalogoSemLetras.*:Saidas/*'\
+':Servidores.SemDispositivoDeSomSoAsMensagensDoJogo'\
 '-*fifo*:*dev_zero*'
 
 # jogo_no_wine PASTA_DO_HARNESS PASTA_DO_EXE

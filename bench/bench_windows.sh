@@ -41,26 +41,14 @@ printf '#!/bin/sh\nexec wine "%s" %s\n' "$PASTA/piso.exe" "$COR" >"$PASTA/piso.s
 chmod +x "$PASTA/jogo.sh" "$PASTA/piso.sh"
 
 sobe_wine
-# A moldura que o Wine desenha dentro da janela X (sem gerenciador de
-# janelas), medida na janela do piso: a mesma moldura da do jogo.
-"$PASTA/piso.sh" >/dev/null 2>&1 </dev/null &
-PID_PISO=$!
-PIDS_A_PARAR+=(PID_PISO)
-espera_ate 60 xwininfo -name "Piso do Quelvar"
-read -r LARGURA ALTURA < <(xwininfo -name "Piso do Quelvar" |
-    awk '/Width:/ { l = $2 } /Height:/ { a = $2 } END { print l, a }')
-para_processo "$PID_PISO"
-BORDA=$(((LARGURA - 800) / 2))
-MOLDURA="$BORDA,$((ALTURA - 600 - BORDA))"
-
-echo "== $RODADAS rodadas no Wine (jogo e piso alternados), moldura do Wine $MOLDURA"
+echo "== $RODADAS rodadas no Wine (jogo e piso alternados)"
 status=0
 # O primeiro uso do WIC num prefixo novo leva uns 10 s: uma partida de
 # aquecimento fica de fora da tabela.
 "$OBRA/bench/quelvar_bench" --jogo "$PASTA/jogo.sh" --referencia "$PASTA/piso.sh" --kit "$PASTA" \
-    --rodadas 1 --ocioso 0.1 --moldura "$MOLDURA" --registro "$PASTA_TEMP/aquece.log" >/dev/null 2>&1 || true
+    --rodadas 1 --ocioso 0.1 --moldura-do-wine --registro "$PASTA_TEMP/aquece.log" >/dev/null 2>&1 || true
 "$OBRA/bench/quelvar_bench" --jogo "$PASTA/jogo.sh" --referencia "$PASTA/piso.sh" --kit "$PASTA" \
-    --rodadas "$RODADAS" --ocioso "$OCIOSO" --pid-som "$PID_PULSE" --moldura "$MOLDURA" \
+    --rodadas "$RODADAS" --ocioso "$OCIOSO" --pid-som "$PID_PULSE" --moldura-do-wine \
     --registro "$PASTA_TEMP/jogo.log" || status=$?
 
 echo

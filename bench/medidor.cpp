@@ -8,8 +8,8 @@
 //                    [--ambiente NOME=valor]... [--detalhe]
 //      (--detalhe: cada clique medido no stderr, com o instante da soltura no
 //      relógio monotônico, para achar no rastro do jogo o que atrasou um p99)
-//      (--moldura E,T: os pontos do jogo E e T pixels adiante na janela, a
-//      moldura que o Wine desenha; bench/bench_windows.sh)
+//      (--moldura-do-wine: a área do jogo dentro da moldura que o Wine
+//      desenha sem gerenciador de janelas; bench/bench_windows.sh)
 //      quelvar_bench --som ARQ.raw   (conta os sons gravados com parec)
 #include "Amostras.h"
 #include "Caminhos.h"
@@ -40,7 +40,7 @@ struct Opcoes {
     pid_t pid_som = 0;
     bool detalhe = false;
     bool tela_cheia = false; // jogo e referência com --tela-cheia
-    int moldura_esquerda = -1, moldura_topo = -1;
+    bool moldura_do_wine = false;
     int prioridade_dos_programas = 0; // o nice com que o bench foi chamado
     std::map<std::string, std::optional<std::string>> ambiente;
 };
@@ -346,12 +346,8 @@ int main(int argc, char** argv)
             op.detalhe = true;
         else if (a == "--tela-cheia")
             op.tela_cheia = true;
-        else if (a == "--moldura") {
-            if (std::sscanf(valor().c_str(), "%d,%d", &op.moldura_esquerda, &op.moldura_topo) != 2) {
-                std::fprintf(stderr, "--moldura ESQUERDA,TOPO\n");
-                return 2;
-            }
-        }
+        else if (a == "--moldura-do-wine")
+            op.moldura_do_wine = true;
         else if (a == "--ambiente") {
             std::string v = valor();
             op.ambiente[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
@@ -383,8 +379,8 @@ int main(int argc, char** argv)
         // Pontos do jogo lidos e clicados onde a tela cheia os mostra.
         if (op.tela_cheia)
             x.UsaTelaCheia(x.LarguraDaTela(), x.AlturaDaTela());
-        else if (op.moldura_esquerda >= 0)
-            x.UsaMoldura(op.moldura_esquerda, op.moldura_topo);
+        else if (op.moldura_do_wine)
+            x.UsaMolduraDentro();
         Medidas m;
         // Alternadas, para que uma deriva da máquina pese igual nas duas.
         for (int r = 1; r <= op.rodadas; ++r) {

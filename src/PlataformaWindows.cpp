@@ -17,6 +17,9 @@
 #include <shlobj.h>
 #include <wincodec.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -625,6 +628,10 @@ void PreparaPlataforma(const Opcoes& opcoes)
 
 int PreparaLinhaDeComando(int& argc, char**& argv)
 {
+    // Os bytes das mensagens saem como são, sem o \r que a biblioteca C do
+    // Windows poria antes de cada \n: os mesmos do Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     int n = 0;
     wchar_t** largos = CommandLineToArgvW(GetCommandLineW(), &n);
     if (largos == nullptr)

@@ -28,6 +28,7 @@ ProcessoJogo::ProcessoJogo(const fs::path& programa, const fs::path& pasta_model
         fs::copy_file(*windows / "quelvar.exe", pasta_jogo / "quelvar.exe");
         lancamento.argumentos = {"wine", (pasta_jogo / "quelvar.exe").string()};
     }
+    comando = lancamento.argumentos.size();
     lancamento.pasta = pasta_jogo;
     lancamento.saida = base / "saida";
     lancamento.erro = base / "erro";
@@ -60,7 +61,7 @@ void ProcessoJogo::Escreve(const std::string& relativo, const std::string& conte
 
 void ProcessoJogo::DefineArgumentos(const std::vector<std::string>& argumentos)
 {
-    lancamento.argumentos.resize(1);
+    lancamento.argumentos.resize(comando);
     lancamento.argumentos.insert(lancamento.argumentos.end(), argumentos.begin(), argumentos.end());
 }
 

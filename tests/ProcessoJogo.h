@@ -71,6 +71,7 @@ private:
     std::filesystem::path base;
     std::filesystem::path pasta_jogo;
     Lancamento lancamento;
+    std::size_t comando = 1; // palavras do programa antes dos argumentos
     Processo processo;
 };
 

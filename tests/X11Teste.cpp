@@ -337,7 +337,7 @@ bool X11Teste::EsperaSumir(Window janela, double prazo_s)
 
 std::optional<Cor> X11Teste::LePixel(Window janela, int x, int y)
 {
-    NaJanela(x, y);
+    NaJanela(janela, x, y);
     VigiaErros vigia(display, false);
     XImage* imagem = XGetImage(display, janela, x, y, 1, 1, AllPlanes, ZPixmap);
     if (vigia.Falhou() || imagem == nullptr) {
@@ -356,8 +356,13 @@ std::optional<ImagemJanela> X11Teste::LeImagem(Window janela)
     XWindowAttributes atributos;
     if (!XGetWindowAttributes(display, janela, &atributos) || vigia.Falhou())
         return std::nullopt;
+    const auto [esquerda, topo] = AreaDoJogo(janela);
+    if (esquerda != 0 || topo != 0) {
+        atributos.width = 800;
+        atributos.height = 600;
+    }
     XImage* imagem
-        = XGetImage(display, janela, 0, 0, atributos.width, atributos.height, AllPlanes, ZPixmap);
+        = XGetImage(display, janela, esquerda, topo, atributos.width, atributos.height, AllPlanes, ZPixmap);
     if (vigia.Falhou() || imagem == nullptr) {
         if (imagem != nullptr)
             XDestroyImage(imagem);
@@ -396,7 +401,7 @@ bool X11Teste::EsperaCor(Window janela, int x, int y, Cor cor, int tolerancia, d
 
 bool X11Teste::MovePonteiro(Window janela, int x, int y)
 {
-    NaJanela(x, y);
+    NaJanela(janela, x, y);
     int rx = x, ry = y;
     Window filha;
     {
@@ -450,17 +455,30 @@ void X11Teste::UsaTelaCheia(int largura, int altura)
     origem_y = static_cast<int>((altura - std::lround(600 * escala)) / 2);
 }
 
-void X11Teste::UsaMoldura(int esquerda, int topo)
+void X11Teste::UsaMolduraDentro()
 {
-    escala = 1;
-    origem_x = esquerda;
-    origem_y = topo;
+    moldura_dentro = true;
 }
 
-void X11Teste::NaJanela(int& x, int& y) const
+std::pair<int, int> X11Teste::AreaDoJogo(Window janela)
 {
-    x = origem_x + static_cast<int>(std::floor((x + 0.5) * escala));
-    y = origem_y + static_cast<int>(std::floor((y + 0.5) * escala));
+    if (!moldura_dentro)
+        return {0, 0};
+    VigiaErros vigia(display, false);
+    XWindowAttributes atributos;
+    if (!XGetWindowAttributes(display, janela, &atributos) || vigia.Falhou() || atributos.width < 800
+        || atributos.height < 600)
+        return {0, 0};
+    // As bordas dos lados são iguais; o resto de cima é a barra de título.
+    const int lado = (atributos.width - 800) / 2;
+    return {lado, atributos.height - 600 - lado};
+}
+
+void X11Teste::NaJanela(Window janela, int& x, int& y)
+{
+    const auto [esquerda, topo] = AreaDoJogo(janela);
+    x = esquerda + origem_x + static_cast<int>(std::floor((x + 0.5) * escala));
+    y = topo + origem_y + static_cast<int>(std::floor((y + 0.5) * escala));
 }
 
 int X11Teste::LarguraDaTela()
@@ -475,8 +493,8 @@ int X11Teste::AlturaDaTela()
 
 int X11Teste::MoveSemParar(Window janela, int x0, int y0, int x1, int y1, int por_segundo, double segundos)
 {
-    NaJanela(x0, y0);
-    NaJanela(x1, y1);
+    NaJanela(janela, x0, y0);
+    NaJanela(janela, x1, y1);
     int rx, ry;
     Window filha;
     {

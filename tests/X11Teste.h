@@ -83,10 +83,11 @@ public:
     // Clica são do jogo (800 x 600) e caem no meio do pixel ampliado de uma
     // janela de tela cheia largura x altura, com as faixas nas sobras.
     void UsaTelaCheia(int largura, int altura);
-    // Daqui em diante, os pontos do jogo caem (esquerda, topo) adiante na
-    // janela X: a moldura que o Wine desenha dentro dela sem gerenciador de
-    // janelas.
-    void UsaMoldura(int esquerda, int topo);
+    // Daqui em diante, a área do jogo (800 x 600) fica embaixo e no meio da
+    // janela X, dentro de uma moldura desenhada pelo próprio programa: a do
+    // Windows, no Wine sem gerenciador de janelas. Pontos e imagens são os
+    // dela.
+    void UsaMolduraDentro();
     // Tamanho da tela (da janela raiz).
     int LarguraDaTela();
     int AlturaDaTela();
@@ -109,11 +110,14 @@ private:
     std::vector<JanelaX> JanelasVisiveis();
 
     // Ponto do jogo no ponto da janela (o mesmo sem tela cheia).
-    void NaJanela(int& x, int& y) const;
+    void NaJanela(JanelaX janela, int& x, int& y);
+    // Onde começa a área do jogo na janela: (0, 0) sem moldura dentro.
+    std::pair<int, int> AreaDoJogo(JanelaX janela);
 
     _XDisplay* display = nullptr;
     JanelaX raiz = NENHUMA_JANELA;
     double escala = 1;
+    bool moldura_dentro = false;
     int origem_x = 0;
     int origem_y = 0;
 };

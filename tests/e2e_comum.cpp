@@ -29,6 +29,9 @@ void JogoE2E::SetUp()
 {
     kit = KitDeCores::Carrega(PASTA);
     x = std::make_unique<X11Teste>();
+    // No Wine sem gerenciador, a moldura do Windows vem dentro da janela X.
+    if (PastaDoWindows())
+        x->UsaMolduraDentro();
     jogo = std::make_unique<ProcessoJogo>(QUELVAR_PROGRAMA, PASTA);
 }
 
@@ -175,7 +178,8 @@ std::optional<AvisoNaTela> LeAvisoDoWindows(const std::filesystem::path& windows
     if (partes.size() != 3)
         throw std::runtime_error("le_aviso deu " + std::to_string(partes.size()) + " partes");
     // A caixa de mensagem tem um texto só: o cabeçalho, uma linha em branco
-    // e o detalhe.
+    // e o detalhe, com as quebras do Windows (\r\n).
+    partes[1].erase(std::remove(partes[1].begin(), partes[1].end(), '\r'), partes[1].end());
     const std::size_t divisa = partes[1].find("\n\n");
     if (divisa == std::string::npos)
         throw std::runtime_error("aviso sem cabeçalho: " + partes[1]);

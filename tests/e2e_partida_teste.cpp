@@ -22,6 +22,10 @@ double SegundosAteSumir(X11Teste& x, JanelaX janela, double desde)
 // (StartupWMClass) e os ícones vêm junto, para o painel ligar uma ao outro.
 void ExigeApresentacao(X11Teste& x, JanelaX janela)
 {
+    // No Windows a barra de tarefas liga a janela ao atalho pelo .exe, e o
+    // ícone é o do recurso dele: classe e ícones do X são do Wine.
+    if (PastaDoWindows())
+        return;
     const std::pair<std::string, std::string> id{"io.github.quelvar.quelvar", "io.github.quelvar.quelvar"};
     EXPECT_EQ(x.Classe(janela), id);
     const std::vector<std::pair<int, int>> icones{{16, 16}, {32, 32}, {48, 48}};

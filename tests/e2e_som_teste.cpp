@@ -14,6 +14,31 @@ namespace {
 
 using Som = JogoE2E;
 
+// As duas threads da voz (a da biblioteca do servidor de som e a que
+// mistura) cedem a vez; a principal, a de eventos e a do reprodutor ficam
+// com a prioridade de quem lançou o jogo. (O Mesa rebaixa por conta própria
+// a thread do cache de shaders, "quelvar:disk$0".)
+void ExigePrioridadesDaVoz(pid_t pid)
+{
+    errno = 0;
+    const int nossa = getpriority(PRIO_PROCESS, 0);
+    int servidor_cede = 0, jogo_cede = 0, jogo_igual = 0;
+    for (const auto& [thread, nice] : Processo::PrioridadePorThreadDe(pid)) {
+        const std::string nome = thread.substr(thread.find(' ') + 1);
+        if (std::stol(thread) == pid) {
+            EXPECT_EQ(nice, nossa) << "a thread principal mudou de prioridade";
+        } else if (nome == "threaded-ml") {
+            servidor_cede += nice > nossa;
+        } else if (nome == "quelvar") {
+            jogo_cede += nice > nossa;
+            jogo_igual += nice == nossa;
+        }
+    }
+    EXPECT_EQ(servidor_cede, 1) << "a thread da biblioteca do servidor de som";
+    EXPECT_EQ(jogo_cede, 1) << "a thread que mistura";
+    EXPECT_GE(jogo_igual, 2) << "as de eventos e do reprodutor";
+}
+
 TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
 {
     Inicia();
@@ -47,27 +72,10 @@ TEST_F(Som, IniciarEPecaTocamCliqueForaDeCaixaNao)
     ASSERT_FALSE(trechos.empty()) << "a peça não tocou";
     EXPECT_LT(trechos.front().fim - trechos.front().inicio, 1.0) << "o som da peça é curto";
 
-    // As duas threads da voz (a da biblioteca do servidor de som e a que
-    // mistura) cedem a vez; a principal, a de eventos e a do reprodutor
-    // ficam com a prioridade de quem lançou o jogo. (O Mesa rebaixa por
-    // conta própria a thread do cache de shaders, "quelvar:disk$0".)
-    errno = 0;
-    const int nossa = getpriority(PRIO_PROCESS, 0);
-    int servidor_cede = 0, jogo_cede = 0, jogo_igual = 0;
-    for (const auto& [thread, nice] : Processo::PrioridadePorThreadDe(jogo->Pid())) {
-        const std::string nome = thread.substr(thread.find(' ') + 1);
-        if (std::stol(thread) == jogo->Pid()) {
-            EXPECT_EQ(nice, nossa) << "a thread principal mudou de prioridade";
-        } else if (nome == "threaded-ml") {
-            servidor_cede += nice > nossa;
-        } else if (nome == "quelvar") {
-            jogo_cede += nice > nossa;
-            jogo_igual += nice == nossa;
-        }
-    }
-    EXPECT_EQ(servidor_cede, 1) << "a thread da biblioteca do servidor de som";
-    EXPECT_EQ(jogo_cede, 1) << "a thread que mistura";
-    EXPECT_GE(jogo_igual, 2) << "as de eventos e do reprodutor";
+    // No Windows as threads do som são as do waveOut do sistema; a
+    // prioridade delas não é do jogo.
+    if (!PastaDoWindows())
+        ExigePrioridadesDaVoz(jogo->Pid());
 
     Fecha(w);
     TerminaBem();

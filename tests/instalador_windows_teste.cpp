@@ -224,9 +224,8 @@ protected:
         // fica em volta: o jogo começa depois da borda e da barra de título.
         if (cheia) {
             x.UsaTelaCheia(x.LarguraDaTela(), x.AlturaDaTela());
-        } else if (auto imagem = x.LeImagem(janela)) {
-            const int borda = (imagem->largura - 800) / 2;
-            x.UsaMoldura(borda, imagem->altura - 600 - borda);
+        } else {
+            x.UsaMolduraDentro();
         }
         const fs::path figuras = pasta / "Imagens/Tela_Inicial";
         struct {

@@ -32,10 +32,10 @@ versao_do_projeto() {
 # testes (nada de GoogleTest para quem só monta); a da CI, que já os pediu,
 # fica como está.
 compila() {
-    local testes=()
-    [ -f "$OBRA/CMakeCache.txt" ] || testes=(-DBUILD_TESTING=OFF)
-    cmake -S "$RAIZ" -B "$OBRA" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/$JANELAS/mingw64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release "${testes[@]}"
+    local nova=()
+    [ -f "$OBRA/CMakeCache.txt" ] ||
+        nova=(-DCMAKE_TOOLCHAIN_FILE="$RAIZ/$JANELAS/mingw64.cmake" -DBUILD_TESTING=OFF)
+    cmake -S "$RAIZ" -B "$OBRA" -DCMAKE_BUILD_TYPE=Release "${nova[@]}"
     cmake --build "$OBRA" -j2 --target quelvar verifica-conteudo
     local exe
     for exe in quelvar verifica-conteudo; do
