@@ -351,18 +351,13 @@ struct Com {
     T* operator->() const { return p; }
 };
 
-// A fábrica do WIC, criada no primeiro uso e mantida até o fim do processo:
-// a primeira custa caro (no Wine, uns 10 s), as outras nada acrescentam.
-IWICImagingFactory* Fabrica()
+// O COM desta thread, ligado no primeiro uso: a primeira figura custa caro
+// (no Wine, uns 10 s); as outras só criam a fábrica, liberada com a figura.
+bool IniciaCom()
 {
-    static IWICImagingFactory* fabrica = [] {
-        IWICImagingFactory* f = nullptr;
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                         reinterpret_cast<void**>(&f));
-        return f;
-    }();
-    return fabrica;
+    thread_local const HRESULT iniciado = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // Já ligado em outro modo também serve.
+    return SUCCEEDED(iniciado) || iniciado == RPC_E_CHANGED_MODE;
 }
 
 const GUID* ContainerDo(FormatoImagem formato)
@@ -809,8 +804,10 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
         return figura;
     }
     const GUID* container = ContainerDo(cabecalho.formato);
-    IWICImagingFactory* fabrica = Fabrica();
-    if (container == nullptr || fabrica == nullptr || dados.size() > MAXDWORD)
+    Com<IWICImagingFactory> fabrica;
+    if (container == nullptr || dados.size() > MAXDWORD || !IniciaCom()
+        || FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&fabrica))))
         return nullptr;
     Com<IWICStream> fluxo;
     // Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
