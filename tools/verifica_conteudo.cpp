@@ -117,6 +117,8 @@ private:
     const Figura& Examina(const std::string& relativo);
 
     fs::path pasta_;
+    // O caminho de um arquivo da pasta, nos bytes que o jogo abriria.
+    std::string Caminho(const std::string& relativo) const;
     int problemas_ = 0;
     std::map<std::string, Figura> figuras_;
 };
@@ -209,7 +211,7 @@ std::string Tamanho(int largura, int altura)
 
 bool Verificacao::LeCatalogo(const char* nome, std::vector<std::string>& entradas)
 {
-    CatalogoLido catalogo = ::LeCatalogo((pasta_ / nome).string());
+    CatalogoLido catalogo = ::LeCatalogo(Caminho(nome));
     if (catalogo.leitura != Leitura::lido) {
         Problema(Fixo(nome) + " " + MotivoDaLeitura(catalogo.leitura, ""));
         return false;
@@ -281,7 +283,7 @@ const Figura& Verificacao::Examina(const std::string& relativo)
         return achada->second;
     Figura& figura = figuras_[relativo];
     ExameImagem exame;
-    const bool carregou = MedeFigura((pasta_ / relativo).string(), exame, figura.largura, figura.altura);
+    const bool carregou = MedeFigura(Caminho(relativo), exame, figura.largura, figura.altura);
     const CabecalhoImagem& c = exame.cabecalho;
     figura.orientacao = exame.orientacao;
     if (carregou)
@@ -358,7 +360,7 @@ void Verificacao::ConfereImagemFixa(const ImagemFixa& imagem)
 void Verificacao::ConfereSom(const char* caminho)
 {
     SomLido lido;
-    const bool som = LeSom((pasta_ / caminho).string(), lido);
+    const bool som = LeSom(Caminho(caminho), lido);
     const ExameWav& exame = lido.exame;
     const CabecalhoWav& c = exame.cabecalho;
     if (exame.leitura != Leitura::lido)
@@ -373,6 +375,39 @@ void Verificacao::ConfereSom(const char* caminho)
         Problema(Fixo(caminho) + " tem um tamanho RIFF que passa do fim do arquivo");
 }
 
+// O arquivo que o jogo abre para um nome de catálogo: no Windows, o nome em
+// UTF-8 ou, quando não é, em Windows-1252 (como Arquivo.cpp o abre).
+fs::path CaminhoDoNome(const std::string& nome)
+{
+#ifdef _WIN32
+    return fs::path(CaminhoEmUtf16(nome));
+#else
+    return fs::path(nome);
+#endif
+}
+
+// Um caminho da pasta como texto, para comparar com os nomes e mostrar: com
+// barras normais, e em UTF-8 no Windows.
+std::string Texto(const fs::path& caminho)
+{
+#ifdef _WIN32
+    return caminho.generic_u8string();
+#else
+    return caminho.generic_string();
+#endif
+}
+
+std::string Verificacao::Caminho(const std::string& relativo) const
+{
+#ifdef _WIN32
+    // Os bytes do catálogo vão como estão: um fs::path os leria na página de
+    // código do sistema, e um nome em UTF-8 não seria achado.
+    return Texto(pasta_) + "/" + relativo;
+#else
+    return (pasta_ / relativo).string();
+#endif
+}
+
 void Verificacao::AvisaNaoNomeados(const std::vector<std::string>& figuras, const std::vector<std::string>& letras)
 {
     std::set<std::string> nomeados = {CATALOGO_PALAVRAS, CATALOGO_FIGURAS, CATALOGO_ALFABETO};
@@ -381,16 +416,16 @@ void Verificacao::AvisaNaoNomeados(const std::vector<std::string>& figuras, cons
     nomeados.insert(letras.begin(), letras.end());
     std::set<std::string> normais, pastas;
     for (const std::string& nome : nomeados) {
-        const fs::path normal = fs::path(nome).lexically_normal();
-        normais.insert(normal.string());
+        const fs::path normal = CaminhoDoNome(nome).lexically_normal();
+        normais.insert(Texto(normal));
         for (fs::path p = normal.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
-            pastas.insert(p.string());
+            pastas.insert(Texto(p));
     }
     std::vector<std::string> fora;
     std::error_code erro;
     fs::recursive_directory_iterator it(pasta_, fs::directory_options::skip_permission_denied, erro);
     for (; !erro && it != fs::recursive_directory_iterator(); it.increment(erro)) {
-        const std::string relativo = it->path().lexically_relative(pasta_).string();
+        const std::string relativo = Texto(it->path().lexically_relative(pasta_));
         std::error_code e;
         // Links para pastas não são seguidos: ficam de fora como um nome só.
         if (it->is_directory(e) && !it->is_symlink(e)) {
