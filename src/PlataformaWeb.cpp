@@ -11,12 +11,15 @@
 #include "Plataforma.h"
 
 #include "Aviso.h"
+#include "LeitorTgaPcx.h"
 #include "Utf8.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -27,6 +30,7 @@ extern "C" {
 void quelvar_abre_tela(int largura, int altura, const char* titulo);
 void quelvar_fecha_tela();
 int quelvar_decodifica(const char* dados, int tamanho, int* medidas);
+int quelvar_decodifica_pixels(const unsigned char* rgba, int largura, int altura);
 void quelvar_libera_figura(int id);
 void quelvar_desenha(int id, int x, int y);
 void quelvar_espera_evento();
@@ -184,17 +188,38 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
             return Imagem(f.get());
         }
     }
-    // O navegador lê JPEG, PNG e BMP; TGA e PCX ele não conhece.
-    if (cabecalho.formato != FormatoImagem::jpeg && cabecalho.formato != FormatoImagem::png
-        && cabecalho.formato != FormatoImagem::bmp)
-        return Imagem();
-    std::string bytes = dados;
-    if (cabecalho.formato == FormatoImagem::jpeg)
-        TiraOrientacaoJpeg(bytes);
-    else if (cabecalho.formato == FormatoImagem::png)
-        TiraOrientacaoPng(bytes);
     int medidas[2] = {0, 0};
-    const int id = quelvar_decodifica(bytes.data(), static_cast<int>(bytes.size()), medidas);
+    int id = 0;
+    if (cabecalho.formato == FormatoImagem::tga || cabecalho.formato == FormatoImagem::pcx) {
+        // O navegador não conhece TGA nem PCX: os pixels vêm do leitor em
+        // C++ puro, o mesmo do Windows, e vão ao navegador sem o alfa
+        // multiplicado, como um ImageData pede.
+        PixelsLidos lidos;
+        const bool leu = cabecalho.formato == FormatoImagem::tga ? DecodificaTga(dados, lidos)
+                                                                 : DecodificaPcx(dados, lidos);
+        if (!leu)
+            return Imagem();
+        std::vector<unsigned char> rgba(lidos.pixels.size() * 4);
+        for (std::size_t i = 0; i < lidos.pixels.size(); ++i) {
+            const std::uint32_t p = lidos.pixels[i];
+            const unsigned a = p >> 24;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned v = (p >> (16 - 8 * c)) & 0xFF;
+                rgba[4 * i + c] = static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
+            }
+            rgba[4 * i + 3] = static_cast<unsigned char>(a);
+        }
+        medidas[0] = lidos.largura;
+        medidas[1] = lidos.altura;
+        id = quelvar_decodifica_pixels(rgba.data(), lidos.largura, lidos.altura);
+    } else {
+        std::string bytes = dados;
+        if (cabecalho.formato == FormatoImagem::jpeg)
+            TiraOrientacaoJpeg(bytes);
+        else if (cabecalho.formato == FormatoImagem::png)
+            TiraOrientacaoPng(bytes);
+        id = quelvar_decodifica(bytes.data(), static_cast<int>(bytes.size()), medidas);
+    }
     if (id == 0)
         return Imagem();
     auto figura = std::make_unique<Figura>();

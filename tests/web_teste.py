@@ -4,6 +4,7 @@
 # pixels lidos da aba, as mensagens do console e o som que a página mistura.
 # Uso: web_teste.py PASTA_DA_PAGINA [opções do unittest]
 # Precisa de: chromium, python3-websocket, python3-pil, g++.
+import io
 import os
 import random
 import shutil
@@ -449,6 +450,20 @@ class ConteudoRuim(NaPagina):
         self.jogo.comeca()
         self.assertTrue(self.jogo.mostra((530, 100), FIGURA_F05), "a figura foi girada")
         self.assertTrue(self.jogo.mostra((400, 296), FIGURA_F05), "a figura foi girada")
+        self.confere_erros("")
+
+    def test_tga_e_pcx_aparecem(self):
+        # O navegador não lê TGA nem PCX: o leitor em C++ da página lê, com
+        # as cores do arquivo (o nome continua .jpg; o formato vem dos bytes)
+        def convertida(relativo, formato, **opcoes):
+            saida = io.BytesIO()
+            Image.open(self.caminho(relativo)).convert("RGB").save(saida, formato, **opcoes)
+            return saida.getvalue()
+        self.escreve(FUNDO_INICIO, convertida(FUNDO_INICIO, "TGA", compression="tga_rle"))
+        self.todas_as_figuras(convertida(FIGURA_F05, "PCX"))
+        self.abre()
+        self.jogo.comeca()
+        self.assertTrue(self.jogo.mostra((400, 150), FIGURA_F05), "a figura em PCX")
         self.confere_erros("")
 
     def sons(self, conteudo, audivel, erro, tamanho=None):

@@ -14,7 +14,7 @@ target_link_options(quelvar_web PRIVATE -Os
   # As telas esperam cliques, a decodificação e a contagem como em toda
   # plataforma (ver PlataformaWeb.cpp): só estas funções dormem.
   -sASYNCIFY=1
-  "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
+  "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_decodifica_pixels','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
   -sASYNCIFY_STACK_SIZE=16384
   # Nenhuma espera é alcançada por ponteiro de função (as telas e a cadeia
   # se chamam diretamente): ignorar as chamadas indiretas poupa ~3 KB.

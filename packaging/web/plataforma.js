@@ -87,6 +87,21 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Pixels já decodificados (TGA e PCX, pelo leitor em C++), RGBA sem o
+  // alfa multiplicado.
+  quelvar_decodifica_pixels__deps: ['$Quelvar'],
+  quelvar_decodifica_pixels: function(rgba, largura, altura) {
+    return Asyncify.handleSleep(function(acorda) {
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + largura * altura * 4)),
+                                 largura, altura);
+      createImageBitmap(pixels, QuelvarPagina.comoFigura).then(function(figura) {
+        acorda(Quelvar.guarda(figura));
+      }, function() {
+        acorda(0);
+      });
+    });
+  },
+
   quelvar_libera_figura__deps: ['$Quelvar'],
   quelvar_libera_figura: function(id) {
     var figura = Quelvar.figuras[id];
