@@ -196,11 +196,7 @@ fuzz_limitado() {
 main() {
     instala_dependencias_do_build
     instala_dependencias "${PACOTES_CONFERENCIA[@]}"
-    prepara_saida quelvar_teste
-    # Os temporários dos testes ficam dentro da nossa pasta, que some na
-    # saída mesmo quando um teste é interrompido no meio.
-    export TMPDIR="$PASTA_TEMP/tmp"
-    mkdir "$TMPDIR"
+    prepara_etapa quelvar_teste
     pacote_debian
     inicia_xvfb
     inicia_pulseaudio

@@ -156,9 +156,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     source "$RAIZ/.ci/comum.sh"
     # shellcheck source=.ci/servidores.sh
     source "$RAIZ/.ci/servidores.sh"
-    prepara_saida quelvar_portatil
-    export TMPDIR="$PASTA_TEMP/tmp"
-    mkdir "$TMPDIR"
+    prepara_etapa quelvar_portatil
     case "${1:-todos}" in
     windows) inicia_xvfb && inicia_pulseaudio && testes_no_windows ;;
     node) testes_no_node ;;

@@ -74,6 +74,14 @@ prepara_saida() {
     PASTA_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
 }
 
+# prepara_etapa NOME: a saída preparada e os temporários dos testes dentro da
+# nossa pasta, que some na saída mesmo quando um teste é interrompido no meio.
+prepara_etapa() {
+    prepara_saida "$1"
+    export TMPDIR="$PASTA_TEMP/tmp"
+    mkdir "$TMPDIR"
+}
+
 # Repete um comando até dar certo, por no máximo $1 segundos.
 espera_ate() {
     local prazo=$1

@@ -27,8 +27,6 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     source "$RAIZ/.ci/comum.sh"
     # shellcheck source=.ci/servidores.sh
     source "$RAIZ/.ci/servidores.sh"
-    prepara_saida quelvar_pagina
-    export TMPDIR="$PASTA_TEMP/tmp"
-    mkdir "$TMPDIR"
+    prepara_etapa quelvar_pagina
     testes_na_pagina "$@"
 fi
