@@ -128,6 +128,11 @@ public:
 // programa então sai sem desligar o resto.
 bool EncerraReprodutor();
 
+// O fim do programa, depois de EncerraReprodutor (som_solto é o que ela
+// devolveu): com o som preso, sai já, sem desligar o resto; no Windows sai
+// sempre já, com a saída escrita. Quando volta, main devolve o status.
+void EncerraPlataforma(int status, bool som_solto);
+
 // --- Mensagens ------------------------------------------------------------
 
 // Se o usuário lê UTF-8 (o locale dele, o console); senão, Latin-1.

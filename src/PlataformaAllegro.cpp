@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -72,6 +74,17 @@ void PreparaPlataforma(const Opcoes& opcoes)
     TrataPerdaDoServidorX();
     PreparaRasterizacao();
     PedeTelaCheia(opcoes.tela_cheia);
+}
+
+void EncerraPlataforma(int status, bool som_solto)
+{
+    if (som_solto)
+        return;
+    // O dispositivo de som travou (servidor de som parado): o desligamento
+    // da Allegro no atexit esperaria por ele para sempre. Sai sem desligá-la.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 bool IniciaSistema()

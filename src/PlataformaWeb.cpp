@@ -476,6 +476,11 @@ AdiamentoDoSom::~AdiamentoDoSom()
     adiado = SomLido();
 }
 
+void EncerraPlataforma(int, bool)
+{
+    // A página mostra o fim quando main volta.
+}
+
 bool EncerraReprodutor()
 {
     quelvar_encerra_som(1000);

@@ -1000,6 +1000,16 @@ AdiamentoDoSom::~AdiamentoDoSom()
     aviso_som.notify_all();
 }
 
+void EncerraPlataforma(int status, bool)
+{
+    // Tudo já foi escrito e o som, fechado (ou preso num driver): sai sem o
+    // desligamento das DLLs. No Wine, o driver de som ainda tinha uma thread
+    // viva nessa hora, e uma saída em umas cem caía com SIGSEGV depois do
+    // clique de saída; o sistema recolhe janela, GDI e COM de qualquer jeito.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+}
+
 bool EncerraReprodutor()
 {
     if (!fio_som.joinable())

@@ -5,7 +5,6 @@
 #include "Plataforma.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -35,12 +34,6 @@ int main(int argc, char** argv)
         MostraFalha(*falha);
 
     // O fim do programa, por um lugar só.
-    if (!EncerraReprodutor()) {
-        // O dispositivo de som travou (servidor de som parado): desligar o
-        // sistema esperaria por ele para sempre. Sai sem desligá-lo.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
+    EncerraPlataforma(status, EncerraReprodutor());
     return status;
 }
