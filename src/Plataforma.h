@@ -98,6 +98,10 @@ void LiberaTempo();
 // Nenhuma destas espera pelo dispositivo de som: um servidor de som parado
 // não segura clique, tela nem fechar.
 
+// A mensagem de um som que não toca por falta de dispositivo, igual em toda
+// plataforma.
+inline constexpr const char* FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
+
 // Liga o som; main chama antes da primeira tela.
 void IniciaReprodutor();
 

@@ -424,7 +424,6 @@ void LiberaTempo() {}
 
 namespace {
 
-const char* const FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
 int adiamentos = 0;
 bool som_adiado = false;
 SomLido adiado;

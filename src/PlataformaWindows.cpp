@@ -375,7 +375,6 @@ const GUID* ContainerDo(FormatoImagem formato)
 using Relogio = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-const char* const FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
 // Depois de uma falha do dispositivo, os sons dos próximos 2 s são avisados
 // sem nova tentativa; o seguinte tenta de novo (uma placa religada volta).
 constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(2000);

@@ -34,8 +34,6 @@ namespace {
 using Relogio = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-const char* const FALHA_AUDIO = "Falha ao inicializar \xe1udio.\n";
-
 // Ligada à mistura padrão, a voz da Allegro manda silêncio ao servidor de som
 // sem parar, e o jogo parado gastava ~1,5 % de um núcleo. A mistura é
 // desligada da voz meio segundo depois que o último som foi todo misturado e
