@@ -2,6 +2,8 @@
 #include "Tela.h"
 
 
+#include <allegro5/allegro_opengl.h>
+#include <GL/glext.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -25,10 +27,11 @@
 //   janela vê o buffer perdido e o desenho se acumula num quadro fora da tela,
 //   redesenhado inteiro a cada flip (apresentação inteira).
 //
-// Na tela cheia, os dois caminhos são os mesmos, com a ampliação na
-// transformação do buffer de trás: por região, cada figura sai ampliada
-// direto nele; na inteira, o quadro continua do tamanho do jogo e é ampliado
-// ao ser apresentado. Figuras e quadro ampliam com filtro linear.
+// Na tela cheia, cada figura é ampliada uma vez só, com filtro linear, ao ser
+// desenhada: por região, direto no buffer de trás; na inteira, num quadro do
+// tamanho que o jogo tem na tela, copiado sem escala a cada flip. Ampliar um
+// quadro de 800 x 600 a cada flip custava 13-19 ms em 1920 x 1080 no
+// llvmpipe; a cópia, 2-3 ms.
 //
 // QUELVAR_APRESENTACAO=inteira força a apresentação inteira em qualquer
 // driver (assim os testes exercitam os dois caminhos no mesmo servidor X).
@@ -43,8 +46,13 @@ enum class Sonda { por_fazer, guarda, perde };
 Sonda sonda = Sonda::por_fazer;
 // O buffer de trás dela guarda o desenho entre flips (apresentação por região).
 bool por_regiao = false;
-// Na apresentação inteira, o desenho acumulado. Nulo sem memória para ele.
+// Na apresentação inteira, o desenho acumulado, do tamanho que o jogo tem na
+// janela (sem as faixas). Nulo sem memória para ele.
 ALLEGRO_BITMAP* quadro = nullptr;
+// A cópia do quadro para o buffer de trás (ver Apresenta), do contexto da
+// janela atual; nulas quando o driver não a tem.
+PFNGLBINDFRAMEBUFFERPROC liga_buffer = nullptr;
+PFNGLBLITFRAMEBUFFERPROC copia_buffer = nullptr;
 
 // Tela cheia: pedida pela linha de comando, e a decisão tomada na primeira
 // janela (a tela não muda de tamanho entre uma janela e outra).
@@ -63,7 +71,11 @@ bool ampliada = false;
 double escala = 1;
 int origem_x = 0;
 int origem_y = 0;
+int largura_area = 0;
+int altura_area = 0;
+// As figuras ampliadas no buffer de trás (com as faixas) e no quadro.
 ALLEGRO_TRANSFORM ampliacao;
+ALLEGRO_TRANSFORM ampliacao_no_quadro;
 
 // Moldura de uma janela comum (bordas, barra de título) numa área de
 // trabalho típica. Uma tela que não cabe a janela com ela (1024 x 600,
@@ -141,8 +153,11 @@ void CalculaAmpliacao(ALLEGRO_DISPLAY* janela)
         origem_x = static_cast<int>((w - std::lround(largura_jogo * escala)) / 2);
         origem_y = static_cast<int>((h - std::lround(altura_jogo * escala)) / 2);
     }
-    al_identity_transform(&ampliacao);
-    al_scale_transform(&ampliacao, static_cast<float>(escala), static_cast<float>(escala));
+    largura_area = static_cast<int>(std::lround(largura_jogo * escala));
+    altura_area = static_cast<int>(std::lround(altura_jogo * escala));
+    al_identity_transform(&ampliacao_no_quadro);
+    al_scale_transform(&ampliacao_no_quadro, static_cast<float>(escala), static_cast<float>(escala));
+    ampliacao = ampliacao_no_quadro;
     al_translate_transform(&ampliacao, static_cast<float>(origem_x), static_cast<float>(origem_y));
 }
 
@@ -150,9 +165,7 @@ void CalculaAmpliacao(ALLEGRO_DISPLAY* janela)
 // limpar a tela inteira a cada desenho custava ~2 ms a mais em 1920 x 1080.
 void LimpaFaixas()
 {
-    const int w = largura_janela, h = altura_janela;
-    const int lw = static_cast<int>(std::lround(largura_jogo * escala));
-    const int lh = static_cast<int>(std::lround(altura_jogo * escala));
+    const int w = largura_janela, h = altura_janela, lw = largura_area, lh = altura_area;
     const int faixas[4][4] = {{0, 0, origem_x, h},
                               {origem_x + lw, 0, w - origem_x - lw, h},
                               {0, 0, w, origem_y},
@@ -166,15 +179,67 @@ void LimpaFaixas()
     al_reset_clipping_rectangle();
 }
 
-// O buffer de trás inteiro preto (faixas incluídas), já com a ampliação.
-void LimpaBufferDeTras(ALLEGRO_DISPLAY* janela)
+// `alvo` inteiro preto (faixas incluídas), e dali em diante desenhado com
+// `transformacao`.
+void Limpa(ALLEGRO_BITMAP* alvo, const ALLEGRO_TRANSFORM& transformacao)
 {
-    al_set_target_backbuffer(janela);
+    al_set_target_bitmap(alvo);
     ALLEGRO_TRANSFORM identidade;
     al_identity_transform(&identidade);
     al_use_transform(&identidade);
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_use_transform(&ampliacao);
+    al_use_transform(&transformacao);
+}
+
+// Prepara o buffer de trás e o quadro da janela atual: as figuras saem
+// ampliadas onde o desenho fica (no buffer de trás, ou no quadro, que vai ao
+// buffer de trás sem escala).
+void LimpaDesenho(ALLEGRO_DISPLAY* janela)
+{
+    ALLEGRO_TRANSFORM identidade;
+    al_identity_transform(&identidade);
+    Limpa(al_get_backbuffer(janela), quadro != nullptr ? identidade : ampliacao);
+    if (quadro != nullptr)
+        Limpa(quadro, ampliacao_no_quadro);
+}
+
+// Um quadro novo do tamanho do jogo na janela, preto. Nulo sem memória para
+// ele.
+ALLEGRO_BITMAP* CriaQuadro()
+{
+    return al_create_bitmap(largura_area, altura_area);
+}
+
+// Leva o quadro ao buffer de trás, sem escala, e limpa as faixas. Desenhado
+// como figura, o quadro passa pela mistura de cores da Allegro pixel a pixel
+// (13 ms em 1920 x 1080 no llvmpipe); o glBlitFramebuffer só copia, e nas
+// placas de vídeo é uma cópia dentro da placa.
+void Apresenta(ALLEGRO_DISPLAY* janela)
+{
+    al_set_target_backbuffer(janela);
+    if (ampliada)
+        LimpaFaixas();
+    const GLuint origem = copia_buffer != nullptr ? al_get_opengl_fbo(quadro) : 0;
+    int largura_textura = 0, altura_textura = 0;
+    if (origem == 0 || !al_get_opengl_texture_size(quadro, &largura_textura, &altura_textura)) {
+        // O quadro é opaco: copiado, sem misturar com o que havia.
+        int operacao, fonte, destino;
+        al_get_blender(&operacao, &fonte, &destino);
+        al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+        al_draw_bitmap(quadro, origem_x, origem_y, 0);
+        al_set_blender(operacao, fonte, destino);
+        return;
+    }
+    // Coordenadas do OpenGL, de baixo para cima: a Allegro guarda a imagem
+    // nas linhas de cima da textura, e o buffer de trás tem o jogo entre as
+    // faixas. Depois, o buffer de trás de volta, que é o que a Allegro pensa
+    // estar ligado.
+    const int topo = altura_janela - origem_y;
+    liga_buffer(GL_READ_FRAMEBUFFER, origem);
+    liga_buffer(GL_DRAW_FRAMEBUFFER, 0);
+    copia_buffer(0, altura_textura - altura_area, largura_area, altura_textura, origem_x, topo - altura_area,
+                 origem_x + largura_area, topo, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    liga_buffer(GL_FRAMEBUFFER, 0);
 }
 
 void EsqueceJanela()
@@ -223,13 +288,17 @@ ALLEGRO_BITMAP* QuadroDa(ALLEGRO_DISPLAY* janela)
     por_regiao = sonda == Sonda::guarda;
     // O desenho de uma janela nova começa preto, como a própria janela. Sem
     // memória para o quadro, desenha direto, como faria sem ele.
-    if (!por_regiao)
-        quadro = al_create_bitmap(largura_jogo, altura_jogo);
-    LimpaBufferDeTras(janela);
-    if (quadro != nullptr) {
-        al_set_target_bitmap(quadro);
-        al_clear_to_color(al_map_rgb(0, 0, 0));
+    if (!por_regiao) {
+        quadro = CriaQuadro();
+        // Do OpenGL 3.0, ou da extensão de antes dele com as mesmas funções.
+        const bool tem = al_get_opengl_version() >= 0x03000000 || al_have_opengl_extension("GL_ARB_framebuffer_object");
+        liga_buffer = tem ? reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(al_get_opengl_proc_address("glBindFramebuffer"))
+                          : nullptr;
+        copia_buffer = tem && liga_buffer != nullptr
+                           ? reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(al_get_opengl_proc_address("glBlitFramebuffer"))
+                           : nullptr;
     }
+    LimpaDesenho(janela);
     return quadro;
 }
 
@@ -252,11 +321,8 @@ void DesenhaBitmap(ALLEGRO_BITMAP* imagem, int x, int y)
         al_set_target_bitmap(desenho);
         al_draw_bitmap(imagem, x, y, 0);
     }
-    al_set_target_backbuffer(janela);
-    // Este caminho perde o buffer de trás a cada flip: as faixas também.
-    if (ampliada)
-        LimpaFaixas();
-    al_draw_bitmap(desenho, 0, 0, 0);
+    // Este caminho perde o buffer de trás a cada flip: o quadro vai inteiro.
+    Apresenta(janela);
     al_flip_display();
 }
 
@@ -267,10 +333,23 @@ void Repinta(ALLEGRO_DISPLAY* janela)
         return;
     al_acknowledge_resize(janela);
     if (al_get_display_width(janela) != largura_janela || al_get_display_height(janela) != altura_janela) {
-        // Mudou de tamanho: por região o desenho se perdeu com o buffer
-        // antigo (só a tela cheia muda de tamanho, e uma vez, ao abrir).
+        // Mudou de tamanho (só a tela cheia muda, e uma vez, ao abrir): por
+        // região o desenho se perdeu com o buffer antigo; o quadro antigo
+        // passa, reamostrado, para um do tamanho novo.
         CalculaAmpliacao(janela);
-        LimpaBufferDeTras(janela);
+        ALLEGRO_BITMAP* antigo = quadro;
+        quadro = antigo != nullptr ? CriaQuadro() : nullptr;
+        LimpaDesenho(janela);
+        if (antigo != nullptr && quadro != nullptr) {
+            ALLEGRO_TRANSFORM identidade;
+            al_identity_transform(&identidade);
+            al_use_transform(&identidade);
+            al_draw_scaled_bitmap(antigo, 0, 0, static_cast<float>(al_get_bitmap_width(antigo)),
+                                  static_cast<float>(al_get_bitmap_height(antigo)), 0, 0,
+                                  static_cast<float>(largura_area), static_cast<float>(altura_area), 0);
+            al_use_transform(&ampliacao_no_quadro);
+        }
+        al_destroy_bitmap(antigo);
     }
     al_set_target_backbuffer(janela);
     DesenhaBitmap(nullptr, 0, 0);
@@ -304,8 +383,11 @@ void PreparaRasterizacao()
     // chegava a 6-13 ms em vez de 0,5. Rasterizada na própria thread do
     // jogo, a figura pequena sai mais rápido e o flip não espera ninguém; a
     // de 800 x 600 custa ~2 ms a mais. Só o llvmpipe lê esta variável, na
-    // primeira janela; quem a definiu antes decide.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // primeira janela; quem a definiu antes decide. A apresentação inteira só
+    // roda no llvmpipe forçada, e lá cada desenho copia a tela toda: com as
+    // threads, 2,7 ms em vez de 4,5 em 1920 x 1080 (dois núcleos).
+    if (!ApresentacaoInteiraForcada())
+        setenv("LP_NUM_THREADS", "0", 0);
 }
 
 ALLEGRO_DISPLAY* AbreDisplay(int largura, int altura)
