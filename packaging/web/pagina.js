@@ -110,8 +110,18 @@ var QuelvarPagina = (function() {
   // (baixaResto, de plataforma.js): antes, as dezenas de respostas ocupavam
   // a página bem na hora de começar o jogo e de desenhar, e o navegador
   // abre poucas conexões por servidor.
-  var baixaResto;
-  var resto = new Promise(function(comeca) { baixaResto = comeca; });
+  var comecaResto;
+  var resto = new Promise(function(comeca) { comecaResto = comeca; });
+  // Depois do quadro que mostra a tela inicial: pedir dezenas de arquivos
+  // leva tempo da página, e o quadro esperava por isso. Numa aba escondida
+  // não há quadros, e o prazo basta.
+  var restoPedido = false;
+  function baixaResto() {
+    if (restoPedido) return;
+    restoPedido = true;
+    requestAnimationFrame(function() { setTimeout(comecaResto, 0); });
+    setTimeout(comecaResto, 200);
+  }
   var todos = lista.then(function(partes) {
     return resto.then(function() { return baixaTodos(partes[1]); });
   }).then(function() {
