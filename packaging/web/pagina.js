@@ -1,6 +1,7 @@
 // A página, antes do jogo: os arquivos que ele lê (os da pasta jogo/, ou os
-// de um pacote de professor com ?pacote=NOME) começam a vir do servidor
-// enquanto o quelvar.js e o wasm ainda chegam; as opções vêm dos parâmetros
+// de um pacote de professor com ?pacote=NOME) vêm do servidor, os da tela
+// inicial enquanto o quelvar.js e o wasm ainda chegam, e o resto depois de
+// a tela inicial aparecer; as opções vêm dos parâmetros
 // da página. Cada pasta de conteúdo traz a lista dos seus arquivos em
 // arquivos.txt (um servidor estático não lista pastas). O carrega.js, dentro
 // do quelvar.js, põe os arquivos no sistema de arquivos do jogo.
