@@ -3,7 +3,9 @@
 # servidor local: o código em gzip, a primeira figura depois da navegação, do
 # clique à letra no quadro e a memória da aba. Só imprime; as metas ficam ao
 # lado de cada número.
-# Uso: bench/pagina_bench.py PASTA_DA_PAGINA [rodadas]   (padrão 5)
+# Uso: bench/pagina_bench.py PASTA_DA_PAGINA [rodadas] [--cpu N]   (padrão 5)
+# --cpu N: a thread principal da aba N vezes mais lenta (a do DevTools), para
+# ver a página como num Chromebook ou numa máquina ocupada, sem ocupá-la.
 # Precisa de: chromium, python3-websocket, python3-pil.
 import gzip
 import os
@@ -97,11 +99,24 @@ def memoria(nav):
 
 
 def main():
-    if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
-        sys.stderr.write("uso: %s PASTA_DA_PAGINA [rodadas]\n" % sys.argv[0])
+    argumentos = sys.argv[1:]
+    lentidao = 1
+    if "--cpu" in argumentos:
+        i = argumentos.index("--cpu")
+        lentidao = float(argumentos[i + 1])
+        del argumentos[i:i + 2]
+    if not argumentos or not os.path.isfile(os.path.join(argumentos[0], "index.html")):
+        sys.stderr.write("uso: %s PASTA_DA_PAGINA [rodadas] [--cpu N]\n" % sys.argv[0])
         return 2
-    pagina = os.path.abspath(sys.argv[1])
-    rodadas = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    pagina = os.path.abspath(argumentos[0])
+    rodadas = int(argumentos[1]) if len(argumentos) > 1 else 5
+
+    def abre_navegador(pasta):
+        nav = Navegador(pasta)
+        nav.antes_de_cada_pagina(SONDA)
+        if lentidao != 1:
+            nav.chama("Emulation.setCPUThrottlingRate", rate=lentidao)
+        return nav
     temp = tempfile.mkdtemp(prefix="quelvar_bench_web_")
     kit = Kit(CORES)
     servidor = None
@@ -111,7 +126,8 @@ def main():
         site = monta_site(os.path.join(temp, "site"), pagina, {"cores": CORES})
         servidor = Servidor(site, os.path.join(temp, "servidor.log"))
 
-        print("\n== primeira figura depois da navegação (ms; meta: <= 300)")
+        print("\n== primeira figura depois da navegação (ms; meta: <= 300)%s"
+              % (" com a thread principal %g vezes mais lenta" % lentidao if lentidao != 1 else ""))
         with open(os.path.join(site, "referencia.html"), "w") as f:
             f.write(REFERENCIA)
         visitas = {"jogo, primeira visita (perfil novo)": [], "jogo, visita seguinte (guardada)": [],
@@ -122,9 +138,8 @@ def main():
             espera(lambda: nav.avalia("__bench.primeira"), PRAZO_FIM, "a primeira figura")
             medidas.append(nav.avalia("[__bench.desenho, __bench.primeira]"))
         for r in range(rodadas):
-            nav = Navegador(os.path.join(temp, "primeira%d" % r))
+            nav = abre_navegador(os.path.join(temp, "primeira%d" % r))
             try:
-                nav.antes_de_cada_pagina(SONDA)
                 primeira_figura(nav, endereco(servidor), visitas["jogo, primeira visita (perfil novo)"])
                 # a visita seguinte, com o service worker e a guarda
                 espera(lambda: nav.avalia("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
@@ -132,9 +147,8 @@ def main():
                 primeira_figura(nav, endereco(servidor), visitas["jogo, visita seguinte (guardada)"])
             finally:
                 nav.para()
-            nav = Navegador(os.path.join(temp, "referencia%d" % r))
+            nav = abre_navegador(os.path.join(temp, "referencia%d" % r))
             try:
-                nav.antes_de_cada_pagina(SONDA)
                 primeira_figura(nav, servidor.url + "referencia.html", visitas["referência (perfil novo)"])
             finally:
                 nav.para()
@@ -143,9 +157,8 @@ def main():
                                                        mediana_e_maximo([m[0] for m in medidas])))
 
         print("\n== do clique à letra no quadro (ms; meta: <= 17) e memória da aba (meta: <= 64 MB)")
-        nav = Navegador(os.path.join(temp, "partidas"))
+        nav = abre_navegador(os.path.join(temp, "partidas"))
         try:
-            nav.antes_de_cada_pagina(SONDA)
             nav.chama("Performance.enable")
             pag = Pagina(nav)
             pag.abre(endereco(servidor, "cores"))

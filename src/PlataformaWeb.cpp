@@ -11,6 +11,7 @@
 #include "Plataforma.h"
 
 #include "Aviso.h"
+#include "Caminhos.h"
 #include "LeitorTgaPcx.h"
 #include "Utf8.h"
 
@@ -29,8 +30,10 @@ extern "C" {
 // De plataforma.js. As que dormem estão no ASYNCIFY_IMPORTS do CMake.
 void quelvar_abre_tela(int largura, int altura, const char* titulo);
 void quelvar_fecha_tela();
-int quelvar_decodifica(const char* dados, int tamanho, int* medidas);
-int quelvar_decodifica_pixels(const unsigned char* rgba, int largura, int altura);
+int quelvar_comeca_decodificacao(const char* dados, int tamanho);
+int quelvar_comeca_pixels(const unsigned char* rgba, int largura, int altura);
+int quelvar_espera_decodificacao(int pedido, int* medidas);
+void quelvar_esquece_decodificacao(int pedido);
 void quelvar_libera_figura(int id);
 void quelvar_desenha(int id, int x, int y);
 void quelvar_espera_evento();
@@ -50,6 +53,8 @@ void quelvar_mostra_falha(const char* cabecalho, const char* detalhe);
 // faz a tela dormir até ela sair. As figuras ficam guardadas pelo conteúdo,
 // e o que uma tela usa é decodificado quando ela abre: a letra do clique é o
 // mesmo arquivo da peça, e sai na hora, sem esperar o navegador.
+// As da tela inicial começam juntas antes de main (quelvar_adianta_tela_inicial):
+// a tela as pede uma a uma, e uma depois da outra somavam as quatro esperas.
 
 struct Figura {
     std::string bytes; // o conteúdo é a chave
@@ -179,17 +184,19 @@ void LiberaFigura::operator()(Figura* figura) const
     EnxugaGuarda();
 }
 
-Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecalho)
+namespace {
+
+// Uma decodificação já pedida ao navegador, dos bytes `dados` do arquivo.
+struct Adiantada {
+    std::string dados;
+    int pedido;
+};
+std::vector<Adiantada> adiantadas;
+
+// Pede ao navegador a figura de bytes que já passaram pelo exame do
+// cabeçalho; o número do pedido, ou 0 quando nem dá para pedir.
+int ComecaDecodificacao(const std::string& dados, const CabecalhoImagem& cabecalho)
 {
-    for (const auto& f : guardadas) {
-        if (f->bytes == dados) {
-            ++f->donos;
-            f->uso = ++relogio_de_uso;
-            return Imagem(f.get());
-        }
-    }
-    int medidas[2] = {0, 0};
-    int id = 0;
     if (cabecalho.formato == FormatoImagem::tga || cabecalho.formato == FormatoImagem::pcx) {
         // O navegador não conhece TGA nem PCX: os pixels vêm do leitor em
         // C++ puro, o mesmo do Windows, e vão ao navegador sem o alfa
@@ -198,7 +205,7 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
         const bool leu = cabecalho.formato == FormatoImagem::tga ? DecodificaTga(dados, lidos)
                                                                  : DecodificaPcx(dados, lidos);
         if (!leu)
-            return Imagem();
+            return 0;
         std::vector<unsigned char> rgba(lidos.pixels.size() * 4);
         for (std::size_t i = 0; i < lidos.pixels.size(); ++i) {
             const std::uint32_t p = lidos.pixels[i];
@@ -209,17 +216,61 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
             }
             rgba[4 * i + 3] = static_cast<unsigned char>(a);
         }
-        medidas[0] = lidos.largura;
-        medidas[1] = lidos.altura;
-        id = quelvar_decodifica_pixels(rgba.data(), lidos.largura, lidos.altura);
-    } else {
-        std::string bytes = dados;
-        if (cabecalho.formato == FormatoImagem::jpeg)
-            TiraOrientacaoJpeg(bytes);
-        else if (cabecalho.formato == FormatoImagem::png)
-            TiraOrientacaoPng(bytes);
-        id = quelvar_decodifica(bytes.data(), static_cast<int>(bytes.size()), medidas);
+        return quelvar_comeca_pixels(rgba.data(), lidos.largura, lidos.altura);
     }
+    std::string bytes = dados;
+    if (cabecalho.formato == FormatoImagem::jpeg)
+        TiraOrientacaoJpeg(bytes);
+    else if (cabecalho.formato == FormatoImagem::png)
+        TiraOrientacaoPng(bytes);
+    return quelvar_comeca_decodificacao(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// A tela já pegou as suas; as que sobraram (o Sair, com --sem-sair) saem.
+void EsqueceAdiantadas()
+{
+    for (const Adiantada& a : adiantadas)
+        quelvar_esquece_decodificacao(a.pedido);
+    adiantadas.clear();
+}
+
+} // namespace
+
+// A página chama logo antes de main: as figuras da tela inicial que já
+// chegaram passam pelo mesmo exame que a tela fará, e só então vão juntas ao
+// navegador, o fundo (a maior) primeiro.
+extern "C" EMSCRIPTEN_KEEPALIVE void quelvar_adianta_tela_inicial()
+{
+    for (const char* caminho : {FUNDO_INICIO, TITULO_INICIO, BOTAO_INICIAR, BOTAO_SAIR}) {
+        std::string dados;
+        ExameImagem exame;
+        if (!LeFigura(caminho, dados, exame))
+            continue;
+        if (const int pedido = ComecaDecodificacao(dados, exame.cabecalho))
+            adiantadas.push_back(Adiantada{std::move(dados), pedido});
+    }
+}
+
+Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecalho)
+{
+    for (const auto& f : guardadas) {
+        if (f->bytes == dados) {
+            ++f->donos;
+            f->uso = ++relogio_de_uso;
+            return Imagem(f.get());
+        }
+    }
+    int pedido = 0;
+    const auto adiantada = std::find_if(adiantadas.begin(), adiantadas.end(),
+                                        [&dados](const Adiantada& a) { return a.dados == dados; });
+    if (adiantada != adiantadas.end()) {
+        pedido = adiantada->pedido;
+        adiantadas.erase(adiantada);
+    } else {
+        pedido = ComecaDecodificacao(dados, cabecalho);
+    }
+    int medidas[2] = {0, 0};
+    const int id = pedido != 0 ? quelvar_espera_decodificacao(pedido, medidas) : 0;
     if (id == 0)
         return Imagem();
     auto figura = std::make_unique<Figura>();
@@ -389,6 +440,7 @@ bool EsperaSoltura(Janela*, int& x, int& y)
     // A página começa o jogo com os arquivos da tela inicial; o primeiro
     // clique espera o resto chegar (a tela já está à mostra, e os cliques
     // ficam na fila).
+    EsqueceAdiantadas();
     quelvar_espera_conteudo();
     while (true) {
         while (!pendentes.empty()) {

@@ -426,6 +426,27 @@ class ConteudoRuim(NaPagina):
         self.abre()
         self.confere_falha("Falha ao carregar imagem 1.", "Falha ao carregar imagem 1.\n")
 
+    def test_bomba_na_tela_inicial_nao_chega_ao_navegador(self):
+        # As figuras da tela inicial são decodificadas adiantadas, antes de a
+        # tela pedi-las: só as que passaram pelo exame do cabeçalho em C++
+        # (antes, a página entregava ao navegador os bytes que chegavam).
+        bomba = self.hostil("jpeg_de_23000_pixels.jpg")
+        self.escreve(FUNDO_INICIO, bomba)
+        sonda = NAVEGADOR.chama("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.__decodificadas = []; const decodifica = window.createImageBitmap;"
+            " window.createImageBitmap = function (f, ...o) {"
+            "   __decodificadas.push(f instanceof Blob ? f.size : -1); return decodifica.call(this, f, ...o); };"))
+        try:
+            self.abre()
+            self.confere_falha("Falha ao carregar imagem 1.", "Falha ao carregar imagem 1.\n")
+            decodificadas = NAVEGADOR.avalia("__decodificadas")
+        finally:
+            NAVEGADOR.chama("Page.removeScriptToEvaluateOnNewDocument", identifier=sonda["identifier"])
+        # as outras três da tela inicial foram, a bomba não
+        tamanhos = sorted(len(self.original(c)) for c in (TITULO_INICIO, BOTAO_INICIAR, BOTAO_SAIR))
+        self.assertEqual(sorted(decodificadas), tamanhos)
+        self.assertNotIn(len(bomba), decodificadas)
+
     def figura_que_nao_carrega(self, nome):
         self.todas_as_figuras(self.hostil(nome))
         self.abre()

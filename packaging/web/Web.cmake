@@ -14,13 +14,14 @@ target_link_options(quelvar_web PRIVATE -Os
   # As telas esperam cliques, a decodificação e a contagem como em toda
   # plataforma (ver PlataformaWeb.cpp): só estas funções dormem.
   -sASYNCIFY=1
-  "-sASYNCIFY_IMPORTS=['quelvar_decodifica','quelvar_decodifica_pixels','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
+  "-sASYNCIFY_IMPORTS=['quelvar_espera_decodificacao','quelvar_espera_evento','quelvar_espera_conteudo','quelvar_encerra_som','quelvar_mostra_falha','emscripten_sleep']"
   -sASYNCIFY_STACK_SIZE=16384
   # Nenhuma espera é alcançada por ponteiro de função (as telas e a cadeia
   # se chamam diretamente): ignorar as chamadas indiretas poupa ~3 KB.
   -sASYNCIFY_IGNORE_INDIRECT=1
-  # main é chamado pela página depois de o conteúdo chegar.
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
+  # main é chamado pela página depois de o conteúdo chegar, e as figuras da
+  # tela inicial começam a ser decodificadas logo antes.
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_quelvar_adianta_tela_inicial']"
   -sALLOW_MEMORY_GROWTH=1
   # Pouca memória para começar: o jogo usa ~1 MiB de conteúdo, e a pilha
   # de 64 KiB já aguentou centenas de partidas no Linux.

@@ -21,6 +21,9 @@ Module['preRun'] = [function() {
   }, function() {});
 }];
 Module['onRuntimeInitialized'] = function() {
+  // As figuras da tela inicial, examinadas e pedidas ao navegador juntas: a
+  // tela as pega prontas, uma a uma.
+  _quelvar_adianta_tela_inicial();
   var argumentos = ['quelvar'].concat(QuelvarPagina.opcoes);
   var argv = _malloc(4 * (argumentos.length + 1));
   argumentos.forEach(function(a, i) {

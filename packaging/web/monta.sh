@@ -60,9 +60,17 @@ cmake --build "$obra" -j2 --target quelvar_web
 
 rm -rf "$saida"
 mkdir -p "$saida/pacotes"
-cp "$RAIZ/packaging/web/index.html" "$RAIZ/packaging/web/pagina.js" "$obra/quelvar.js" "$obra/quelvar.wasm" "$saida/"
+cp "$RAIZ/packaging/web/index.html" "$obra/quelvar.js" "$obra/quelvar.wasm" "$saida/"
 cp -r "$RAIZ/jogo" "$saida/jogo"
 lista "$saida/jogo"
+# A página pede os arquivos da tela inicial do conteúdo padrão sem esperar
+# a lista: os da primeira parte dela.
+python3 - "$RAIZ/packaging/web/pagina.js" "$saida/jogo/arquivos.txt" >"$saida/pagina.js" <<'FIM'
+import json, sys
+pagina = open(sys.argv[1], encoding="utf-8").read()
+primeiros = open(sys.argv[2], encoding="utf-8").read().split("\n\n")[0].split("\n")
+sys.stdout.write(pagina.replace("/*TELA_INICIAL*/[]", json.dumps([c for c in primeiros if c])))
+FIM
 for pacote in "$@"; do
     destino="$saida/pacotes/$(basename "$(cd "$pacote" && pwd)")"
     cp -r "$pacote" "$destino"

@@ -1,6 +1,7 @@
 // A página, antes do jogo: os arquivos que ele lê (os da pasta jogo/, ou os
-// de um pacote de professor com ?pacote=NOME) começam a vir do servidor
-// enquanto o quelvar.js e o wasm ainda chegam; as opções vêm dos parâmetros
+// de um pacote de professor com ?pacote=NOME) vêm do servidor, os da tela
+// inicial enquanto o quelvar.js e o wasm ainda chegam, e o resto depois de
+// a tela inicial aparecer; as opções vêm dos parâmetros
 // da página. Cada pasta de conteúdo traz a lista dos seus arquivos em
 // arquivos.txt (um servidor estático não lista pastas). O carrega.js, dentro
 // do quelvar.js, põe os arquivos no sistema de arquivos do jogo.
@@ -20,29 +21,6 @@ var QuelvarPagina = (function() {
       if (partes[i] === '' || partes[i] === '.' || partes[i] === '..') return null;
     }
     return pasta + partes.map(encodeURIComponent).join('/');
-  }
-
-  // Sem rotação e sem perfil de cor, como o decodificador das outras
-  // plataformas: os mesmos pixels dos arquivos.
-  var comoFigura = {imageOrientation: 'none', colorSpaceConversion: 'none'};
-
-  // As figuras da tela inicial já decodificadas enquanto o wasm compila:
-  // [bytes, promessa do ImageBitmap]. As que têm EXIF ficam para o jogo,
-  // que tira a orientação antes (PlataformaWeb.cpp).
-  var adiantadas = [];
-  function temExif(bytes) {
-    for (var i = 0; i + 4 <= bytes.length; i++) {
-      if ((bytes[i] === 0x45 || bytes[i] === 0x65) && bytes[i + 1] === 0x78 && bytes[i + 2] === 0x49 &&
-          bytes[i + 3] === 0x66)
-        return true; // "Exif" ou "eXIf"
-    }
-    return false;
-  }
-  function adianta(bytes) {
-    if (temExif(bytes)) return;
-    var promessa = createImageBitmap(new Blob([bytes]), comoFigura);
-    promessa.catch(function() {});
-    adiantadas.push([bytes, promessa]);
   }
 
   // Nenhum arquivo que o jogo lê passa de 64 MiB (as figuras; os sons não
@@ -85,17 +63,30 @@ var QuelvarPagina = (function() {
   var chegados = [];
   var grava = function(caminho, bytes) { chegados.push([caminho, bytes]); };
 
+  // Os arquivos da tela inicial do conteúdo padrão, escritos pelo monta.sh:
+  // pedidos já, junto com a lista, e não depois dela (uma volta ao servidor
+  // a menos antes da primeira figura). Só os que a lista também traz vão
+  // para o jogo.
+  var pedidos = {};
+  if (pacote === null) {
+    /*TELA_INICIAL*/[].forEach(function(caminho) {
+      pedidos[caminho] = fetch(url(caminho));
+      pedidos[caminho].catch(function() {});
+    });
+  }
+
   // Cada arquivo da lista, gravado assim que chega; um que falta fica de
   // fora, e o jogo diz qual faltou, como em qualquer outra plataforma.
-  function baixaTodos(caminhos, adiantar) {
+  function baixaTodos(caminhos) {
     return Promise.all(caminhos.map(function(caminho) {
       var endereco = url(caminho);
-      return fetch(endereco).then(function(r) {
+      var pedido = pedidos[caminho] || fetch(endereco);
+      delete pedidos[caminho];
+      return pedido.then(function(r) {
         return r.ok ? leAteOMaximo(r) : null;
       }).then(function(bytes) {
         if (bytes === null) return;
         if (bytes.length < MAXIMO) baixados.push(endereco);
-        if (adiantar) adianta(bytes);
         grava(caminho, bytes);
       }, function() {});
     }));
@@ -115,10 +106,25 @@ var QuelvarPagina = (function() {
     var validas = function(l) { return l !== '' && url(l) !== null; };
     return [linhas.slice(0, corte).filter(validas), linhas.slice(corte).filter(validas)];
   });
-  var primeiros = lista.then(function(partes) { return baixaTodos(partes[0], true); });
-  // O resto só depois: o navegador abre poucas conexões por servidor.
+  var primeiros = lista.then(function(partes) { return baixaTodos(partes[0]); });
+  // O resto só quando a tela inicial já está à mostra e o jogo o espera
+  // (baixaResto, de plataforma.js): antes, as dezenas de respostas ocupavam
+  // a página bem na hora de começar o jogo e de desenhar, e o navegador
+  // abre poucas conexões por servidor.
+  var comecaResto;
+  var resto = new Promise(function(comeca) { comecaResto = comeca; });
+  // Depois do quadro que mostra a tela inicial: pedir dezenas de arquivos
+  // leva tempo da página, e o quadro esperava por isso. Numa aba escondida
+  // não há quadros, e o prazo basta.
+  var restoPedido = false;
+  function baixaResto() {
+    if (restoPedido) return;
+    restoPedido = true;
+    requestAnimationFrame(function() { setTimeout(comecaResto, 0); });
+    setTimeout(comecaResto, 200);
+  }
   var todos = lista.then(function(partes) {
-    return primeiros.then(function() { return baixaTodos(partes[1], false); });
+    return resto.then(function() { return baixaTodos(partes[1]); });
   }).then(function() {
     pagina.completo = true;
     guardaParaSemRede();
@@ -177,24 +183,8 @@ var QuelvarPagina = (function() {
   primeiros.catch(semConteudo);
 
   var pagina = {
-    comoFigura: comoFigura,
-    // A decodificação já começada destes bytes, ou null.
-    adiantada: function(bytes) {
-      for (var i = 0; i < adiantadas.length; i++) {
-        var a = adiantadas[i][0];
-        if (a.length !== bytes.length) continue;
-        var j = 0;
-        while (j < a.length && a[j] === bytes[j]) j++;
-        if (j === a.length) return adiantadas.splice(i, 1)[0][1];
-      }
-      return null;
-    },
-    // A tela inicial já pegou as suas; as que sobraram não servem mais.
-    esqueceAdiantadas: function() {
-      adiantadas.forEach(function(a) { a[1].then(function(f) { f.close(); }, function() {}); });
-      adiantadas = [];
-    },
     primeiros: primeiros,
+    baixaResto: baixaResto,
     todos: todos,
     // Tudo chegou (ou faltou de vez): o primeiro clique não espera mais.
     completo: false,

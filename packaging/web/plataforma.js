@@ -7,6 +7,8 @@ mergeInto(LibraryManager.library, {
     tela: null,
     desenho: null,
     figuras: [null],
+    pedidos: {},
+    ultimoPedido: 0,
     livres: [],
     acorda: null,
     audio: null,
@@ -27,6 +29,15 @@ mergeInto(LibraryManager.library, {
       var d = Quelvar.canvas();
       d.fillStyle = '#000';
       d.fillRect(0, 0, Quelvar.tela.width, Quelvar.tela.height);
+    },
+
+    // Sem rotação e sem perfil de cor, como o decodificador das outras
+    // plataformas: os mesmos pixels dos arquivos.
+    pede: function(origem) {
+      var promessa = createImageBitmap(origem, {imageOrientation: 'none', colorSpaceConversion: 'none'});
+      promessa.catch(function() {});
+      Quelvar.pedidos[++Quelvar.ultimoPedido] = promessa;
+      return Quelvar.ultimoPedido;
     },
 
     guarda: function(figura) {
@@ -70,36 +81,42 @@ mergeInto(LibraryManager.library, {
     Quelvar.limpa();
   },
 
-  // Dorme até o navegador decodificar; 0 quando os bytes não dão figura.
-  quelvar_decodifica__deps: ['$Quelvar'],
-  quelvar_decodifica: function(dados, tamanho, medidas) {
-    return Asyncify.handleSleep(function(acorda) {
-      var bytes = HEAPU8.subarray(dados, dados + tamanho);
-      var figura = QuelvarPagina.adiantada(bytes) ||
-                   createImageBitmap(new Blob([bytes.slice()]), QuelvarPagina.comoFigura);
-      figura.then(function(figura) {
-          HEAP32[medidas >> 2] = figura.width;
-          HEAP32[(medidas >> 2) + 1] = figura.height;
-          acorda(Quelvar.guarda(figura));
-        }, function() {
-          acorda(0);
-        });
-    });
+  // Os pedidos ao navegador, que decodifica sem esperar: o jogo pede e só
+  // depois dorme à espera (as figuras da tela inicial, pedidas juntas).
+  quelvar_comeca_decodificacao__deps: ['$Quelvar'],
+  quelvar_comeca_decodificacao: function(dados, tamanho) {
+    return Quelvar.pede(new Blob([HEAPU8.slice(dados, dados + tamanho)]));
   },
 
   // Pixels já decodificados (TGA e PCX, pelo leitor em C++), RGBA sem o
   // alfa multiplicado.
-  quelvar_decodifica_pixels__deps: ['$Quelvar'],
-  quelvar_decodifica_pixels: function(rgba, largura, altura) {
+  quelvar_comeca_pixels__deps: ['$Quelvar'],
+  quelvar_comeca_pixels: function(rgba, largura, altura) {
+    return Quelvar.pede(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + largura * altura * 4)),
+                                      largura, altura));
+  },
+
+  // Dorme até o navegador terminar o pedido; 0 quando os bytes não dão figura.
+  quelvar_espera_decodificacao__deps: ['$Quelvar'],
+  quelvar_espera_decodificacao: function(pedido, medidas) {
     return Asyncify.handleSleep(function(acorda) {
-      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + largura * altura * 4)),
-                                 largura, altura);
-      createImageBitmap(pixels, QuelvarPagina.comoFigura).then(function(figura) {
+      var promessa = Quelvar.pedidos[pedido];
+      delete Quelvar.pedidos[pedido];
+      promessa.then(function(figura) {
+        HEAP32[medidas >> 2] = figura.width;
+        HEAP32[(medidas >> 2) + 1] = figura.height;
         acorda(Quelvar.guarda(figura));
       }, function() {
         acorda(0);
       });
     });
+  },
+
+  quelvar_esquece_decodificacao__deps: ['$Quelvar'],
+  quelvar_esquece_decodificacao: function(pedido) {
+    var promessa = Quelvar.pedidos[pedido];
+    delete Quelvar.pedidos[pedido];
+    promessa.then(function(figura) { figura.close(); }, function() {});
   },
 
   quelvar_libera_figura__deps: ['$Quelvar'],
@@ -126,11 +143,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Dorme até o conteúdo todo chegar (carrega.js): o jogo começa com o da
-  // tela inicial, e o resto chega enquanto a criança olha a tela.
+  // tela inicial, e o resto, pedido agora, chega enquanto a criança olha a
+  // tela.
   // (Sempre pelo handleSleep, mesmo sem esperar: é ele que encerra a volta
   // da pilha depois de uma espera.)
   quelvar_espera_conteudo: function() {
-    QuelvarPagina.esqueceAdiantadas();
+    QuelvarPagina.baixaResto();
     return Asyncify.handleSleep(function(acorda) {
       if (QuelvarPagina.completo) acorda();
       else QuelvarPagina.todos.then(function() { acorda(); });

@@ -47,6 +47,8 @@ self.addEventListener('message', (evento) => {
     fetch(e).then((r) => cabe(r) ? guarda.put(e, r) : r.body && r.body.cancel()).catch(() => null)))));
 });
 
+const ATUALIZA_DEPOIS = 2000; // ms
+
 self.addEventListener('fetch', (evento) => {
   const pedido = evento.request;
   if (pedido.method !== 'GET' || new URL(pedido.url).origin !== location.origin) return;
@@ -60,15 +62,17 @@ self.addEventListener('fetch', (evento) => {
     const codigo = pagina || /\/(pagina|quelvar)\.(js|wasm)$/.test(caminho);
     if (guardada && codigo) return guardada;
     // O conteúdo sai da guarda na hora e é atualizado por trás: o pacote
-    // que o professor trocou aparece na vez seguinte.
-    const daRede = fetch(pedido).then((resposta) => {
+    // que o professor trocou aparece na vez seguinte. A atualização espera
+    // a página abrir: junto com ela, as respostas da rede e as gravações na
+    // guarda atrasavam a primeira figura.
+    const daRede = () => fetch(pedido).then((resposta) => {
       if (cabe(resposta)) guarda.put(pedido, resposta.clone());
       return resposta;
     });
     if (guardada) {
-      evento.waitUntil(daRede.catch(() => null));
+      evento.waitUntil(new Promise((pronto) => setTimeout(pronto, ATUALIZA_DEPOIS)).then(daRede).catch(() => null));
       return guardada;
     }
-    return daRede;
+    return daRede();
   })());
 });
