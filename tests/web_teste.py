@@ -554,6 +554,28 @@ class SemRede(unittest.TestCase):
                 servidor.para()
 
 
+class SemCodigo(unittest.TestCase):
+    """O quelvar.js que não chega (a rede caiu no meio da primeira visita):
+    a página diz por quê em vez de ficar preta. Um site e um perfil só dele,
+    sem o service worker dos outros casos guardando o arquivo."""
+
+    def test_sem_o_quelvar_js(self):
+        pasta = os.path.join(TEMP, "sem_codigo")
+        site = monta_site(os.path.join(pasta, "site"), PAGINA, {"cores": CORES})
+        os.remove(os.path.join(site, "quelvar.js"))
+        servidor = Servidor(site, os.path.join(pasta, "servidor.log"))
+        navegador = Navegador(pasta)
+        try:
+            jogo = Jogo(Pagina(navegador), KIT)
+            jogo.pagina.abre(endereco(servidor, "cores"))
+            espera(lambda: NAO_PODE in jogo.falha_na_pagina(), PRAZO_DESENHO,
+                   "a falha na página; console: %s" % navegador.mensagens())
+            self.assertIn("Sem conex\u00e3o com o site do jogo.", jogo.falha_na_pagina())
+        finally:
+            navegador.para()
+            servidor.para()
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
         sys.stderr.write("uso: %s PASTA_DA_PAGINA [opções do unittest]\n" % sys.argv[0])

@@ -166,7 +166,7 @@ var QuelvarPagina = (function() {
     }).catch(function() {});
   }
 
-  // A falha antes do jogo, quando a lista não veio.
+  // A falha antes do jogo, quando a lista ou o quelvar.js não vieram.
   function semConteudo(erro) {
     if (erro && erro.message === 'pacote')
       falha(pacote !== null ? 'O pacote \u201c' + pacote + '\u201d n\u00e3o foi encontrado neste site.'
@@ -198,6 +198,7 @@ var QuelvarPagina = (function() {
       chegados = [];
     },
     falha: falha,
+    semConteudo: semConteudo,
     fim: fim,
   };
   return pagina;
