@@ -13,7 +13,6 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
-#include <shellapi.h>
 #include <shlobj.h>
 #include <wincodec.h>
 
@@ -117,6 +116,22 @@ bool EhConsole(HANDLE h)
     return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo);
 }
 
+// A shell32 (e o que ela traz) só para a linha de comando e, sem
+// LOCALAPPDATA, a pasta do registro: carregada para a chamada e solta em
+// seguida, não fica na memória do jogo todo.
+template <typename Usa>
+bool DaShell32(const char* nome, Usa usa)
+{
+    HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+    if (shell32 == nullptr)
+        return false;
+    FARPROC f = GetProcAddress(shell32, nome);
+    if (f != nullptr)
+        usa(f);
+    FreeLibrary(shell32);
+    return f != nullptr;
+}
+
 // O registro guarda as últimas execuções: passado de 1 MiB, recomeça.
 constexpr LONGLONG MAX_REGISTRO = 1 << 20;
 
@@ -126,9 +141,14 @@ std::wstring PastaDoRegistro()
     DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", caminho, MAX_PATH);
     if (n > 0 && n < MAX_PATH)
         return std::wstring(caminho, n) + L"\\Quelvar";
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, caminho) == S_OK)
-        return std::wstring(caminho) + L"\\Quelvar";
-    return std::wstring();
+    std::wstring pasta;
+    DaShell32("SHGetFolderPathW", [&](FARPROC f) {
+        using Consulta = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+        if (reinterpret_cast<Consulta>(reinterpret_cast<void*>(f))(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, caminho)
+            == S_OK)
+            pasta = std::wstring(caminho) + L"\\Quelvar";
+    });
+    return pasta;
 }
 
 void Registra(const std::string& utf8)
@@ -352,12 +372,27 @@ struct Com {
 };
 
 // O COM desta thread, ligado no primeiro uso: a primeira figura custa caro
-// (no Wine, uns 10 s); as outras só criam a fábrica, liberada com a figura.
+// (no Wine, uns 10 s).
 bool IniciaCom()
 {
     thread_local const HRESULT iniciado = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // Já ligado em outro modo também serve.
     return SUCCEEDED(iniciado) || iniciado == RPC_E_CHANGED_MODE;
+}
+
+// A fábrica do WIC, criada na primeira figura e guardada: criada a cada
+// figura, o clique numa peça buscava a classe no registro duas vezes. O
+// jogo sai sem o desligamento das DLLs (EncerraPlataforma); o verificador a
+// solta no fim do main, com as DLLs ainda carregadas. Só a thread das telas
+// decodifica.
+IWICImagingFactory* Fabrica()
+{
+    static Com<IWICImagingFactory> fabrica;
+    if (fabrica.p == nullptr && IniciaCom()
+        && FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&fabrica))))
+        fabrica.p = nullptr;
+    return fabrica.p;
 }
 
 const GUID* ContainerDo(FormatoImagem formato)
@@ -626,14 +661,21 @@ int PreparaLinhaDeComando(int& argc, char**& argv)
     // Windows poria antes de cada \n: os mesmos do Linux.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    int n = 0;
-    wchar_t** largos = CommandLineToArgvW(GetCommandLineW(), &n);
-    if (largos == nullptr)
-        return -1;
+    bool separou = false;
     argumentos.clear();
-    for (int i = 0; i < n; ++i)
-        argumentos.push_back(ParaUtf8(largos[i]));
-    LocalFree(largos);
+    DaShell32("CommandLineToArgvW", [&](FARPROC f) {
+        using Separa = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+        int n = 0;
+        wchar_t** largos = reinterpret_cast<Separa>(reinterpret_cast<void*>(f))(GetCommandLineW(), &n);
+        if (largos == nullptr)
+            return;
+        for (int i = 0; i < n; ++i)
+            argumentos.push_back(ParaUtf8(largos[i]));
+        LocalFree(largos);
+        separou = true;
+    });
+    if (!separou)
+        return -1;
 
     // --pacote PASTA, em qualquer posição antes de "--", é daqui, como o
     // lançador do Linux faz; o resto segue na mesma ordem.
@@ -803,10 +845,8 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
         return figura;
     }
     const GUID* container = ContainerDo(cabecalho.formato);
-    Com<IWICImagingFactory> fabrica;
-    if (container == nullptr || dados.size() > MAXDWORD || !IniciaCom()
-        || FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&fabrica))))
+    IWICImagingFactory* fabrica = container != nullptr && dados.size() <= MAXDWORD ? Fabrica() : nullptr;
+    if (fabrica == nullptr)
         return nullptr;
     Com<IWICStream> fluxo;
     // Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
@@ -833,9 +873,14 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
     figura->largura = static_cast<int>(w);
     figura->altura = static_cast<int>(h);
     figura->pixels.resize(static_cast<std::size_t>(w) * h);
-    if (FAILED(convertido->CopyPixels(nullptr, w * 4, static_cast<UINT>(figura->pixels.size() * 4),
-                                      reinterpret_cast<BYTE*>(figura->pixels.data()))))
-        return nullptr;
+    // Linha a linha: pedida de uma vez, a conversão guardaria ao lado uma
+    // cópia da figura inteira no formato do arquivo.
+    for (UINT linha = 0; linha < h; ++linha) {
+        const WICRect faixa{0, static_cast<INT>(linha), static_cast<INT>(w), 1};
+        if (FAILED(convertido->CopyPixels(&faixa, w * 4, w * 4,
+                                          reinterpret_cast<BYTE*>(&figura->pixels[std::size_t{linha} * w]))))
+            return nullptr;
+    }
     return figura;
 }
 
