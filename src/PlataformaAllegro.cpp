@@ -73,6 +73,7 @@ void PreparaPlataforma(const Opcoes& opcoes)
 {
     TrataPerdaDoServidorX();
     PreparaRasterizacao();
+    PreparaAmbienteDoSom();
     PedeTelaCheia(opcoes.tela_cheia);
 }
 

@@ -19,4 +19,10 @@ struct Figura {
     ALLEGRO_BITMAP* bitmap = nullptr;
 };
 
+// Cala a OpenAL sem dispositivo (ver Reprodutor.cpp). Muda o ambiente do
+// processo: chamada no começo, antes de qualquer thread. Mudado depois, pela
+// thread que prepara o som, o ambiente trocava de lugar enquanto a Mesa o lia
+// na thread das telas (um SIGSEGV em getenv ao fechar uma janela).
+void PreparaAmbienteDoSom();
+
 #endif

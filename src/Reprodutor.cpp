@@ -6,6 +6,7 @@
 #include "Aviso.h"
 #include "LeitorWav.h"
 #include "Plataforma.h"
+#include "PlataformaAllegro.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
@@ -115,10 +116,10 @@ void Cala(const char*, int, const char*, int, const char*, ...) {}
 
 // Sem dispositivo de som, a ALSA e a OpenAL escrevem uma dezena de linhas no
 // stderr do jogo a cada tentativa. Só as mensagens delas são caladas: a ALSA
-// continua servindo de saída de som onde é a única.
+// continua servindo de saída de som onde é a única. (A da OpenAL, pelo
+// ambiente, em PreparaAmbienteDoSom.)
 void CalaBibliotecasDeSom()
 {
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     // Procurada em tempo de execução: a ALSA é carregada pela Allegro, e o
     // jogo não precisa dela para compilar.
     using Tratador = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -546,6 +547,11 @@ void Laco()
 }
 
 } // namespace
+
+void PreparaAmbienteDoSom()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
 
 void IniciaReprodutor()
 {
