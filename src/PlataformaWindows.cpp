@@ -443,14 +443,40 @@ IWICImagingFactory* Fabrica()
     return fabrica.p;
 }
 
-const GUID* ContainerDo(FormatoImagem formato)
+// Os formatos que vão ao WIC e, para cada um, o decodificador que o sistema
+// escolheu na primeira figura dele: os seguintes saem dele, sem a busca nos
+// codecs do registro que o CreateDecoder refaz a cada vez (no Wine, 0,4 ms;
+// duas por clique numa peça). Como a fábrica, guardados até o fim.
+struct CodecDoWic {
+    FormatoImagem formato;
+    const GUID* container;
+    Com<IWICBitmapDecoderInfo> escolhido;
+};
+
+CodecDoWic* CodecDo(FormatoImagem formato)
 {
-    switch (formato) {
-    case FormatoImagem::jpeg: return &GUID_ContainerFormatJpeg;
-    case FormatoImagem::png: return &GUID_ContainerFormatPng;
-    case FormatoImagem::bmp: return &GUID_ContainerFormatBmp;
-    default: return nullptr;
+    static CodecDoWic codecs[] = {{FormatoImagem::jpeg, &GUID_ContainerFormatJpeg, {}},
+                                  {FormatoImagem::png, &GUID_ContainerFormatPng, {}},
+                                  {FormatoImagem::bmp, &GUID_ContainerFormatBmp, {}}};
+    for (CodecDoWic& c : codecs) {
+        if (c.formato == formato)
+            return &c;
     }
+    return nullptr;
+}
+
+// Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
+// codec instalado na máquina vê os bytes.
+bool CriaDecodificador(IWICImagingFactory* fabrica, CodecDoWic& codec, Com<IWICBitmapDecoder>& decodificador)
+{
+    if (codec.escolhido.p != nullptr)
+        return SUCCEEDED(codec.escolhido->CreateInstance(&decodificador));
+    if (FAILED(fabrica->CreateDecoder(*codec.container, nullptr, &decodificador)))
+        return false;
+    // Sem a escolha guardada, a próxima figura busca de novo.
+    if (FAILED(decodificador->GetDecoderInfo(&codec.escolhido)))
+        codec.escolhido.p = nullptr;
+    return true;
 }
 
 // --- Som ------------------------------------------------------------------
@@ -927,20 +953,18 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
         figura->pixels = std::move(lidos.pixels);
         return figura;
     }
-    const GUID* container = ContainerDo(cabecalho.formato);
-    IWICImagingFactory* fabrica = container != nullptr && dados.size() <= MAXDWORD ? Fabrica() : nullptr;
+    CodecDoWic* codec = CodecDo(cabecalho.formato);
+    IWICImagingFactory* fabrica = codec != nullptr && dados.size() <= MAXDWORD ? Fabrica() : nullptr;
     if (fabrica == nullptr)
         return nullptr;
     Com<IWICStream> fluxo;
-    // Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
-    // codec instalado na máquina vê os bytes.
     Com<IWICBitmapDecoder> decodificador;
     Com<IWICBitmapFrameDecode> quadro;
     Com<IWICBitmapSource> convertido;
     if (FAILED(fabrica->CreateStream(&fluxo))
         || FAILED(fluxo->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(dados.data())),
                                               static_cast<DWORD>(dados.size())))
-        || FAILED(fabrica->CreateDecoder(*container, nullptr, &decodificador))
+        || !CriaDecodificador(fabrica, *codec, decodificador)
         || FAILED(decodificador->Initialize(fluxo.p, WICDecodeMetadataCacheOnDemand))
         || FAILED(decodificador->GetFrame(0, &quadro)))
         return nullptr;
