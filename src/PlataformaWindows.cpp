@@ -86,6 +86,13 @@ std::string TextoEmUtf8(const std::string& bytes)
     return Utf8Valido(bytes) ? bytes : Latin1EmUtf8(bytes);
 }
 
+// Uma função de uma DLL carregada na hora, no tipo dela.
+template <typename F>
+void Busca(HMODULE dll, const char* nome, F& f)
+{
+    f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, nome)));
+}
+
 // --- Mensagens ------------------------------------------------------------
 
 std::mutex trava_das_mensagens;
@@ -380,6 +387,47 @@ bool IniciaCom()
     return SUCCEEDED(iniciado) || iniciado == RPC_E_CHANGED_MODE;
 }
 
+// Documentada, mas fora do wincodec.h do MinGW. A fábrica vem da entrada
+// direta da windowscodecs: o CoCreateInstance buscaria a classe no registro
+// (no Wine, pelo wineserver).
+extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT versao, IWICImagingFactory** fabrica);
+
+bool CriaFabrica(Com<IWICImagingFactory>& fabrica)
+{
+    if (FAILED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &fabrica)))
+        fabrica.p = nullptr;
+    return fabrica.p != nullptr;
+}
+
+// O primeiro decodificador e a primeira conversão do WIC custam caro no
+// Wine (uns 4 ms e 1 ms: ele lê os codecs no registro); os seguintes, pouco.
+// Pedidos numa thread à parte enquanto a primeira janela abre (no Wine, uns
+// 30 ms esperando o servidor X), saem do caminho da tela inicial. Nada
+// criado aqui fica: as figuras saem da fábrica da thread das telas, que
+// espera esta terminar. Se o jogo sai antes da primeira figura, ela acaba
+// com o processo (EncerraPlataforma).
+std::thread fio_do_wic;
+
+void AdiantaWic()
+{
+    fio_do_wic = std::thread([] {
+        if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+            return;
+        {
+            Com<IWICImagingFactory> fabrica;
+            Com<IWICBitmapDecoder> decodificador;
+            Com<IWICBitmap> ponto;
+            Com<IWICBitmapSource> convertido;
+            if (CriaFabrica(fabrica)) {
+                fabrica->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, &decodificador);
+                if (SUCCEEDED(fabrica->CreateBitmap(1, 1, GUID_WICPixelFormat24bppBGR, WICBitmapCacheOnLoad, &ponto)))
+                    WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, ponto.p, &convertido);
+            }
+        }
+        CoUninitialize();
+    });
+}
+
 // A fábrica do WIC, criada na primeira figura e guardada: criada a cada
 // figura, o clique numa peça buscava a classe no registro duas vezes. O
 // jogo sai sem o desligamento das DLLs (EncerraPlataforma); o verificador a
@@ -387,22 +435,48 @@ bool IniciaCom()
 // decodifica.
 IWICImagingFactory* Fabrica()
 {
+    if (fio_do_wic.joinable())
+        fio_do_wic.join();
     static Com<IWICImagingFactory> fabrica;
-    if (fabrica.p == nullptr && IniciaCom()
-        && FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&fabrica))))
-        fabrica.p = nullptr;
+    if (fabrica.p == nullptr && IniciaCom())
+        CriaFabrica(fabrica);
     return fabrica.p;
 }
 
-const GUID* ContainerDo(FormatoImagem formato)
+// Os formatos que vão ao WIC e, para cada um, o decodificador que o sistema
+// escolheu na primeira figura dele: os seguintes saem dele, sem a busca nos
+// codecs do registro que o CreateDecoder refaz a cada vez (no Wine, 0,4 ms;
+// duas por clique numa peça). Como a fábrica, guardados até o fim.
+struct CodecDoWic {
+    FormatoImagem formato;
+    const GUID* container;
+    Com<IWICBitmapDecoderInfo> escolhido;
+};
+
+CodecDoWic* CodecDo(FormatoImagem formato)
 {
-    switch (formato) {
-    case FormatoImagem::jpeg: return &GUID_ContainerFormatJpeg;
-    case FormatoImagem::png: return &GUID_ContainerFormatPng;
-    case FormatoImagem::bmp: return &GUID_ContainerFormatBmp;
-    default: return nullptr;
+    static CodecDoWic codecs[] = {{FormatoImagem::jpeg, &GUID_ContainerFormatJpeg, {}},
+                                  {FormatoImagem::png, &GUID_ContainerFormatPng, {}},
+                                  {FormatoImagem::bmp, &GUID_ContainerFormatBmp, {}}};
+    for (CodecDoWic& c : codecs) {
+        if (c.formato == formato)
+            return &c;
     }
+    return nullptr;
+}
+
+// Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
+// codec instalado na máquina vê os bytes.
+bool CriaDecodificador(IWICImagingFactory* fabrica, CodecDoWic& codec, Com<IWICBitmapDecoder>& decodificador)
+{
+    if (codec.escolhido.p != nullptr)
+        return SUCCEEDED(codec.escolhido->CreateInstance(&decodificador));
+    if (FAILED(fabrica->CreateDecoder(*codec.container, nullptr, &decodificador)))
+        return false;
+    // Sem a escolha guardada, a próxima figura busca de novo.
+    if (FAILED(decodificador->GetDecoderInfo(&codec.escolhido)))
+        codec.escolhido.p = nullptr;
+    return true;
 }
 
 // --- Som ------------------------------------------------------------------
@@ -435,6 +509,39 @@ EstadoSom estado_som = EstadoSom::sem_preparo;
 Relogio::time_point fim_do_preparo;
 std::thread fio_som;
 
+// O waveOut vem do winmm, carregado no primeiro som, pela thread do som:
+// importado, ele (e o msacm32, que lê os drivers de som no registro) era
+// carregado antes do main, no caminho da tela inicial. Fica até o fim.
+struct WaveOut {
+    decltype(&waveOutOpen) abre = nullptr;
+    decltype(&waveOutClose) fecha = nullptr;
+    decltype(&waveOutPrepareHeader) prepara = nullptr;
+    decltype(&waveOutUnprepareHeader) desprepara = nullptr;
+    decltype(&waveOutWrite) escreve = nullptr;
+    decltype(&waveOutReset) para = nullptr;
+};
+
+// nullptr sem o winmm: o som falha como sem dispositivo.
+const WaveOut* FuncoesDoWaveOut()
+{
+    static const std::optional<WaveOut> funcoes = []() -> std::optional<WaveOut> {
+        HMODULE winmm = LoadLibraryW(L"winmm.dll");
+        if (winmm == nullptr)
+            return std::nullopt;
+        WaveOut w;
+        Busca(winmm, "waveOutOpen", w.abre);
+        Busca(winmm, "waveOutClose", w.fecha);
+        Busca(winmm, "waveOutPrepareHeader", w.prepara);
+        Busca(winmm, "waveOutUnprepareHeader", w.desprepara);
+        Busca(winmm, "waveOutWrite", w.escreve);
+        Busca(winmm, "waveOutReset", w.para);
+        if (!w.abre || !w.fecha || !w.prepara || !w.desprepara || !w.escreve || !w.para)
+            return std::nullopt;
+        return w;
+    }();
+    return funcoes ? &*funcoes : nullptr;
+}
+
 // O dispositivo aberto e o som que ele toca; só a thread do som mexe aqui.
 class Saida {
 public:
@@ -465,12 +572,12 @@ public:
         cabecalho_ = WAVEHDR{};
         cabecalho_.lpData = soando_->amostras.data();
         cabecalho_.dwBufferLength = static_cast<DWORD>(bytes);
-        if (waveOutPrepareHeader(onda_, &cabecalho_, sizeof cabecalho_) != MMSYSERR_NOERROR) {
+        if (wave_->prepara(onda_, &cabecalho_, sizeof cabecalho_) != MMSYSERR_NOERROR) {
             soando_.reset();
             Fecha();
             return false;
         }
-        if (waveOutWrite(onda_, &cabecalho_, sizeof cabecalho_) != MMSYSERR_NOERROR) {
+        if (wave_->escreve(onda_, &cabecalho_, sizeof cabecalho_) != MMSYSERR_NOERROR) {
             // O dispositivo sumiu (fone USB tirado): da próxima vez, outro.
             Solta();
             Fecha();
@@ -484,8 +591,8 @@ public:
     {
         if (onda_ != nullptr)
             return true;
-        if (formato_.nChannels == 0
-            || waveOutOpen(&onda_, WAVE_MAPPER, &formato_, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        if (formato_.nChannels == 0 || (wave_ == nullptr && (wave_ = FuncoesDoWaveOut()) == nullptr)
+            || wave_->abre(&onda_, WAVE_MAPPER, &formato_, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
             onda_ = nullptr;
             return false;
         }
@@ -518,7 +625,7 @@ public:
     {
         Solta();
         if (onda_ != nullptr)
-            waveOutClose(onda_);
+            wave_->fecha(onda_);
         onda_ = nullptr;
     }
 
@@ -528,11 +635,12 @@ private:
     {
         if (!soando_)
             return;
-        waveOutReset(onda_);
-        waveOutUnprepareHeader(onda_, &cabecalho_, sizeof cabecalho_);
+        wave_->para(onda_);
+        wave_->desprepara(onda_, &cabecalho_, sizeof cabecalho_);
         soando_.reset();
     }
 
+    const WaveOut* wave_ = nullptr; // carregado na primeira abertura
     HWAVEOUT onda_ = nullptr;
     WAVEFORMATEX formato_{};
     WAVEHDR cabecalho_{};
@@ -643,6 +751,7 @@ std::string NaSaida(const std::string& utf8)
 void PreparaPlataforma(const Opcoes& opcoes)
 {
     opcoes_do_jogo = opcoes;
+    AdiantaWic();
     // O desenho de 800 x 600 sai pixel a pixel, sem a ampliação borrada do
     // Windows nas telas de 125 % ou mais. Do Windows 10 em diante, por
     // monitor; antes, pelo sistema todo.
@@ -844,20 +953,18 @@ Imagem DecodificaImagem(const std::string& dados, const CabecalhoImagem& cabecal
         figura->pixels = std::move(lidos.pixels);
         return figura;
     }
-    const GUID* container = ContainerDo(cabecalho.formato);
-    IWICImagingFactory* fabrica = container != nullptr && dados.size() <= MAXDWORD ? Fabrica() : nullptr;
+    CodecDoWic* codec = CodecDo(cabecalho.formato);
+    IWICImagingFactory* fabrica = codec != nullptr && dados.size() <= MAXDWORD ? Fabrica() : nullptr;
     if (fabrica == nullptr)
         return nullptr;
     Com<IWICStream> fluxo;
-    // Só o decodificador do formato que o cabeçalho conferiu: nenhum outro
-    // codec instalado na máquina vê os bytes.
     Com<IWICBitmapDecoder> decodificador;
     Com<IWICBitmapFrameDecode> quadro;
     Com<IWICBitmapSource> convertido;
     if (FAILED(fabrica->CreateStream(&fluxo))
         || FAILED(fluxo->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(dados.data())),
                                               static_cast<DWORD>(dados.size())))
-        || FAILED(fabrica->CreateDecoder(*container, nullptr, &decodificador))
+        || !CriaDecodificador(fabrica, *codec, decodificador)
         || FAILED(decodificador->Initialize(fluxo.p, WICDecodeMetadataCacheOnDemand))
         || FAILED(decodificador->GetFrame(0, &quadro)))
         return nullptr;
