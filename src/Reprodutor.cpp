@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -66,9 +67,9 @@ constexpr auto ESPERA_ENTRE_PREPAROS = milliseconds(2000);
 // desfeita.
 constexpr auto JANELA_DA_VIGIA = milliseconds(500);
 constexpr long long VEZES_O_TEMPO_REAL = 8;
-// Tocando de verdade, as threads do dispositivo gastam ~1,5 % de um núcleo;
-// girando em falso, 100 %.
-constexpr double FRACAO_GIRANDO = 0.5;
+// Tocando de verdade, as threads do dispositivo querem ~1,5 % de um núcleo;
+// a que gira em falso, a janela inteira.
+constexpr double FRACAO_GIRANDO = 0.75;
 constexpr auto PASSO_DA_VIGIA = milliseconds(100);
 
 enum class Estado { sem_preparo, preparando, pronto, ausente };
@@ -143,14 +144,27 @@ std::set<long> Threads()
     return threads;
 }
 
-// Processador gasto pelas threads dadas, em segundos.
-double ProcessadorDe(const std::set<long>& threads)
+// Quanto cada thread dada quis o processador, em nanossegundos: o tempo
+// rodando mais o tempo na fila esperando a vez. Numa máquina carregada uma
+// thread que gira em falso roda pouco, mas nunca sai da fila. Num kernel sem
+// o schedstat, só o tempo rodando, em tiques.
+std::map<long, long long> DemandaDe(const std::set<long>& threads)
 {
-    double segundos = 0;
+    std::map<long, long long> demanda;
 #ifdef __linux__
-    static const double por_segundo = static_cast<double>(sysconf(_SC_CLK_TCK));
+    static const long long ns_por_tique = 1000000000LL / sysconf(_SC_CLK_TCK);
     for (long t : threads) {
         char caminho[64];
+        std::snprintf(caminho, sizeof caminho, "/proc/self/task/%ld/schedstat", t);
+        if (FILE* f = std::fopen(caminho, "r")) {
+            long long rodando = 0, na_fila = 0;
+            const bool leu = std::fscanf(f, "%lld %lld", &rodando, &na_fila) == 2;
+            std::fclose(f);
+            if (leu) {
+                demanda[t] = rodando + na_fila;
+                continue;
+            }
+        }
         std::snprintf(caminho, sizeof caminho, "/proc/self/task/%ld/stat", t);
         FILE* f = std::fopen(caminho, "r");
         if (f == nullptr)
@@ -166,12 +180,12 @@ double ProcessadorDe(const std::set<long>& threads)
             && std::sscanf(fim_do_nome + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &usuario,
                            &sistema)
                    == 2)
-            segundos += static_cast<double>(usuario + sistema) / por_segundo;
+            demanda[t] = static_cast<long long>(usuario + sistema) * ns_por_tique;
     }
 #else
     (void)threads;
 #endif
-    return segundos;
+    return demanda;
 }
 
 // A voz da Allegro tem threads próprias (a que mistura e a da biblioteca do
@@ -264,13 +278,13 @@ struct Voz {
     Relogio::time_point inicio_da_janela = Relogio::now();
     long long misturados_na_janela = 0;
     std::set<long> threads;          // as do dispositivo (threads_do_som)
-    double processador_na_janela = 0; // o gasto delas no começo da janela
+    std::map<long, long long> demanda_na_janela; // a delas no começo da janela
 
     void RecomecaJanela()
     {
         inicio_da_janela = Relogio::now();
         misturados_na_janela = misturados.load(std::memory_order_relaxed);
-        processador_na_janela = ProcessadorDe(threads);
+        demanda_na_janela = DemandaDe(threads);
     }
 
     // Logo depois do preparo: a voz nova já corre, ligada à mistura.
@@ -356,7 +370,12 @@ struct Voz {
         const long long ms = std::chrono::duration_cast<milliseconds>(passou).count();
         if (quadros > VEZES_O_TEMPO_REAL * al_get_mixer_frequency(al_get_default_mixer()) * ms / 1000)
             return true;
-        return ProcessadorDe(threads) - processador_na_janela > FRACAO_GIRANDO * static_cast<double>(ms) / 1000;
+        for (const auto& [t, ns] : DemandaDe(threads)) {
+            const auto antes = demanda_na_janela.find(t);
+            if (antes != demanda_na_janela.end() && ns - antes->second > FRACAO_GIRANDO * ms * 1e6)
+                return true;
+        }
+        return false;
     }
 
     // True quando a voz ligada misturou, na última janela, muito mais que o

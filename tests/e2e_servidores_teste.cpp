@@ -11,6 +11,7 @@
 #include "Relogio.h"
 #include "XvfbProprio.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -313,10 +314,60 @@ TEST_F(Servidores, ServidorDeSomMortoEReiniciadoOSomVolta)
     EXPECT_LE(falhas, k - 1);
 }
 
+// Só o processador em que este processo está; o que for lançado até o
+// destrutor herda a restrição.
+class UmNucleoSo {
+public:
+    UmNucleoSo()
+    {
+        sched_getaffinity(0, sizeof antes_, &antes_);
+        cpu_set_t um;
+        CPU_ZERO(&um);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &antes_)) {
+                CPU_SET(c, &um);
+                break;
+            }
+        sched_setaffinity(0, sizeof um, &um);
+    }
+    ~UmNucleoSo() { sched_setaffinity(0, sizeof antes_, &antes_); }
+    UmNucleoSo(const UmNucleoSo&) = delete;
+    UmNucleoSo& operator=(const UmNucleoSo&) = delete;
+
+private:
+    cpu_set_t antes_;
+};
+
+enum class Maquina { livre, carregada };
+
+class SoOAlsaNulo : public Servidores, public ::testing::WithParamInterface<Maquina> {
+protected:
+    // Processador do jogo em `segundos`, em % de um núcleo. Uma thread que
+    // termina no meio leva consigo o que gastou: a medida não vale.
+    double ProcessadorParado(double segundos)
+    {
+        const auto antes = Processo::CpuNsPorThreadDe(jogo->Pid());
+        const double inicio = Agora();
+        Dorme(segundos);
+        const auto depois = Processo::CpuNsPorThreadDe(jogo->Pid());
+        long long ns = 0;
+        for (const auto& [thread, agora] : depois) {
+            const auto a = antes.find(thread);
+            ns += agora - (a == antes.end() ? 0 : a->second);
+        }
+        for (const auto& [thread, ns_antes] : antes)
+            if (depois.count(thread) == 0)
+                return 100;
+        return ns / 1e9 / (Agora() - inicio) * 100;
+    }
+};
+
 // Só a ALSA, com o dispositivo "null" (descarta tudo na hora) e nenhum
 // servidor de som: a voz que mistura sem parar é desfeita, o jogo parado
-// não gasta processador, e cada som que não tocou dá a sua mensagem.
-TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
+// não gasta processador, e cada som que não tocou dá a sua mensagem. Também
+// com o jogo num núcleo só, disputado por dois processos que não param: a
+// thread que gira em falso pega então uma fração pequena do núcleo.
+TEST_P(SoOAlsaNulo, SemServidorNaoGiraEmFalso)
 {
     // Só esta configuração da ALSA, no lugar da do sistema.
     const std::filesystem::path alsa = jogo->Pasta() / "alsa.conf";
@@ -325,17 +376,33 @@ TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
     jogo->DefineAmbiente("PULSE_SERVER", "unix:/nao/existe/pulse/native");
     jogo->DefineAmbiente("XDG_RUNTIME_DIR", "/nao/existe");
     jogo->DefineAmbiente("PULSE_COOKIE", std::nullopt);
-    Inicia();
+    Processo carga[2];
+    if (GetParam() == Maquina::carregada) {
+        UmNucleoSo nucleo;
+        for (Processo& c : carga) {
+            Lancamento l;
+            l.argumentos = {"sh", "-c", "while :; do :; done"};
+            c.Inicia(l);
+        }
+        Inicia();
+    } else {
+        Inicia();
+    }
+    const double iniciar = Agora();
     JanelaX w = Comeca(EsperaTelaInicial());
-    // O som de Iniciar já passou; a vigia teve tempo de olhar a voz.
+    // O som de Iniciar já passou; a vigia teve tempo de olhar a voz. A
+    // desinstalação que para a thread que gira ainda pode levar segundos
+    // (ela disputa a trava do dispositivo com essa thread).
     Dorme(1.5);
-    const long long antes_ns = Processo::CpuNsDe(jogo->Pid());
-    std::printf("[ medida   ] só a ALSA nula: processador do jogo até aqui, %.2f s\n", antes_ns / 1e9);
-    const double antes = Agora();
-    Dorme(3.0);
-    const double ocioso = (Processo::CpuNsDe(jogo->Pid()) - antes_ns) / 1e9 / (Agora() - antes) * 100;
+    double ocioso = 100;
+    while (ocioso >= 5 && Agora() - iniciar < 15)
+        ocioso = ProcessadorParado(0.5);
+    std::printf("[ medida   ] só a ALSA nula: jogo quieto %.1f s depois de Iniciar\n", Agora() - iniciar);
+    ocioso = ProcessadorParado(3.0);
     std::printf("[ medida   ] só a ALSA nula: processador do jogo parado, %.2f %% de um núcleo\n", ocioso);
     EXPECT_LT(ocioso, 0.5 * LENTIDAO);
+    for (Processo& c : carga)
+        c.Mata();
     const double fecha = Agora();
     Fecha(w);
     const ResultadoJogo r = EsperaOFim("só a ALSA nula: fim depois do pedido de fechar", fecha);
@@ -343,6 +410,11 @@ TEST_F(Servidores, SoOAlsaNuloSemServidorNaoGiraEmFalso)
     // Iniciar e o fechar.
     EXPECT_EQ(r.erro, Repete(FALHA_AUDIO, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Maquinas, SoOAlsaNulo, ::testing::Values(Maquina::livre, Maquina::carregada),
+                         [](const ::testing::TestParamInfo<Maquina>& i) {
+                             return i.param == Maquina::livre ? "livre" : "carregada";
+                         });
 
 // Os trechos com som do próprio arquivo do clique (WAV PCM mono de 16 bits a
 // 44,1 kHz), medidos como os gravados: o mono vai aos dois canais.
