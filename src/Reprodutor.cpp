@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -394,6 +395,34 @@ struct Voz {
     }
 };
 
+// Girando, a thread da OpenAL segura a trava do dispositivo quase o tempo
+// todo e só a solta por um instante. Quem espera essa trava noutro
+// processador acorda tarde quase sempre, e a desinstalação levava de 0,3 a
+// mais de 8 s, com a thread girando todo esse tempo. Com as threads do som e
+// esta num processador só, quem espera roda logo que a trava é solta: 5 ms.
+void DesinstalaAudio(const std::set<long>& threads)
+{
+#ifdef __linux__
+    cpu_set_t antes;
+    const int cpu = sched_getcpu();
+    const bool junta = cpu >= 0 && sched_getaffinity(0, sizeof antes, &antes) == 0;
+    if (junta) {
+        cpu_set_t um;
+        CPU_ZERO(&um);
+        CPU_SET(cpu, &um);
+        sched_setaffinity(0, sizeof um, &um);
+        for (long t : threads)
+            sched_setaffinity(static_cast<pid_t>(t), sizeof um, &um);
+    }
+    al_uninstall_audio();
+    if (junta)
+        sched_setaffinity(0, sizeof antes, &antes);
+#else
+    (void)threads;
+    al_uninstall_audio();
+#endif
+}
+
 // Desfaz uma voz que disparou. Numa voz que já tinha tocado em tempo real,
 // o servidor de som caiu: a voz sai, o som recente volta a ser pedido, e
 // uma voz nova o toca. Numa voz que nunca tocou, o dispositivo não serve: o
@@ -410,7 +439,7 @@ int Desfaz(Voz& voz, std::unique_ptr<Pedido>& sobra)
             sobra = std::move(voz.ultimo);
     } else {
         perdidos = voz.sem_confirmar;
-        al_uninstall_audio();
+        DesinstalaAudio(voz.threads);
         // O desligamento liberou a amostra.
         voz.soando = nullptr;
         voz = Voz();

@@ -388,16 +388,18 @@ TEST_P(SoOAlsaNulo, SemServidorNaoGiraEmFalso)
     } else {
         Inicia();
     }
-    const double iniciar = Agora();
     JanelaX w = Comeca(EsperaTelaInicial());
-    // O som de Iniciar já passou; a vigia teve tempo de olhar a voz. A
-    // desinstalação que para a thread que gira ainda pode levar segundos
-    // (ela disputa a trava do dispositivo com essa thread).
+    const double iniciar = Agora();
+    // O som de Iniciar já passou; a vigia teve tempo de olhar a voz e de
+    // desfazê-la (a desinstalação disputa com a thread que gira a trava do
+    // dispositivo, e já levou segundos).
     Dorme(1.5);
     double ocioso = 100;
     while (ocioso >= 5 && Agora() - iniciar < 15)
         ocioso = ProcessadorParado(0.5);
-    std::printf("[ medida   ] só a ALSA nula: jogo quieto %.1f s depois de Iniciar\n", Agora() - iniciar);
+    const double quieto = Agora() - iniciar;
+    std::printf("[ medida   ] só a ALSA nula: jogo quieto %.1f s depois de Iniciar\n", quieto);
+    EXPECT_LT(quieto, 3.0 * LENTIDAO);
     ocioso = ProcessadorParado(3.0);
     std::printf("[ medida   ] só a ALSA nula: processador do jogo parado, %.2f %% de um núcleo\n", ocioso);
     EXPECT_LT(ocioso, 0.5 * LENTIDAO);
