@@ -377,15 +377,16 @@ TEST_P(SoOAlsaNulo, SemServidorNaoGiraEmFalso)
     jogo->DefineAmbiente("XDG_RUNTIME_DIR", "/nao/existe");
     jogo->DefineAmbiente("PULSE_COOKIE", std::nullopt);
     Processo carga[2];
-    if (GetParam() == Maquina::carregada) {
-        UmNucleoSo nucleo;
-        for (Processo& c : carga) {
-            Lancamento l;
-            l.argumentos = {"sh", "-c", "while :; do :; done"};
-            c.Inicia(l);
+    {
+        std::optional<UmNucleoSo> nucleo;
+        if (GetParam() == Maquina::carregada) {
+            nucleo.emplace();
+            for (Processo& c : carga) {
+                Lancamento l;
+                l.argumentos = {"sh", "-c", "while :; do :; done"};
+                c.Inicia(l);
+            }
         }
-        Inicia();
-    } else {
         Inicia();
     }
     JanelaX w = Comeca(EsperaTelaInicial());
