@@ -411,8 +411,11 @@ void DesinstalaAudio(const std::set<long>& threads)
         CPU_ZERO(&um);
         CPU_SET(cpu, &um);
         sched_setaffinity(0, sizeof um, &um);
-        for (long t : threads)
-            sched_setaffinity(static_cast<pid_t>(t), sizeof um, &um);
+        // Só as que ainda são deste processo: o número de uma que já acabou
+        // pode ser de outro programa.
+        for (long t : Threads())
+            if (threads.count(t) != 0)
+                sched_setaffinity(static_cast<pid_t>(t), sizeof um, &um);
     }
     al_uninstall_audio();
     if (junta)
